@@ -1,0 +1,75 @@
+#include "inisettingsstore.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kApplication = QStringLiteral("Torbrisk");
+
+QString findIgnoringCase(const QStringList &names, const QString &wanted)
+{
+    for (const QString &name : names) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return wanted;
+}
+
+} // namespace
+
+IniSettingsStore::IniSettingsStore()
+    : m_settings(QSettings::IniFormat, QSettings::UserScope, kApplication, kApplication)
+{
+}
+
+IniSettingsStore::IniSettingsStore(const QString &iniPath)
+    : m_settings(iniPath, QSettings::IniFormat)
+{
+}
+
+QString IniSettingsStore::storedSection(const QString &section) const
+{
+    return findIgnoringCase(m_settings.childGroups(), section);
+}
+
+QString IniSettingsStore::storedKey(const QString &group, const QString &key) const
+{
+    m_settings.beginGroup(group);
+    const QString stored = findIgnoringCase(m_settings.childKeys(), key);
+    m_settings.endGroup();
+    return stored;
+}
+
+QString IniSettingsStore::read(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    m_settings.sync();
+    const QString group = storedSection(section);
+    const QVariant value = m_settings.value(group + QLatin1Char('/') + storedKey(group, key));
+    if (!value.isValid())
+        return defaultValue;
+    // A hand-edited value with a bare comma comes back as a list; it was one text.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
+{
+    m_settings.sync();
+    const QString group = storedSection(section);
+    m_settings.setValue(group + QLatin1Char('/') + storedKey(group, key), value);
+    m_settings.sync();
+}
+
+void IniSettingsStore::deleteSection(const QString &section)
+{
+    m_settings.sync();
+    m_settings.remove(storedSection(section));
+    m_settings.sync();
+}
+
+void IniSettingsStore::deleteApplication()
+{
+    m_settings.clear();
+    m_settings.sync();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class ControlLines;
+class LinePacer;
+class SimulatedFireCracker;
+class Waiter;
+
+// The one port through which TRB talks to the FireCracker: a real serial port
+// chosen by COM number or device path, or the simulated device ("sim").
+class FireCrackerPort
+{
+public:
+    static inline const QString WakePattern = QStringLiteral("1000000000000000000000001");
+    static inline const QString ReturnPattern = QStringLiteral("10000000000000000000000000000001");
+    static inline const QString NotSetUp = QStringLiteral("99");
+    static inline const QString SimulatedName = QStringLiteral("sim");
+
+    FireCrackerPort(LinePacer &pacer, Waiter &waiter);
+    ~FireCrackerPort();
+
+    // Closes the current port and opens the one the text names: empty means
+    // port 1, a number n is /dev/ttyS{n-1}, a path is taken as it stands. On
+    // failure the port stays closed and failureMessage() says why.
+    bool open(const QString &portText);
+    void close();
+    // Takes over already opened lines, as open() does; for tests and tools.
+    void attach(std::unique_ptr<ControlLines> lines);
+
+    bool isOpen() const { return m_lines != nullptr; }
+    QString failureMessage() const { return m_failureMessage; }
+    // The simulated device while it is the open port, else null.
+    SimulatedFireCracker *simulated() const;
+
+    // Sending on a closed port does nothing and reports nothing.
+    void sendBits(QStringView bits);
+    void sendDataBits(QStringView dataBits);
+    void sendWake();
+    // The return pattern twice, 150 ms apart, without processing events.
+    void frmReturn();
+
+    static QString devicePathFor(const QString &portText);
+
+private:
+    LinePacer &m_pacer;
+    Waiter &m_waiter;
+    std::unique_ptr<ControlLines> m_lines;
+    QString m_failureMessage;
+};
