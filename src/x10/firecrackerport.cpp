@@ -55,6 +55,15 @@ QString FireCrackerPort::devicePathFor(const QString &portText)
     return QStringLiteral("/dev/ttyS%1").arg(number - 1);
 }
 
+QString FireCrackerPort::openFailureMessage(const QString &portText, const QString &devicePath,
+                                            QSerialPort::SerialPortError error, const QString &errorString)
+{
+    QString reason = devicePath + QStringLiteral(": ") + errorString;
+    if (error == QSerialPort::PermissionError)
+        reason += QLatin1Char('\n') + permissionAdvice(devicePath);
+    return unableMessage(portText, reason);
+}
+
 bool FireCrackerPort::open(const QString &portText)
 {
     close();
@@ -74,10 +83,7 @@ bool FireCrackerPort::open(const QString &portText)
     }
     auto serial = std::make_unique<SerialControlLines>(device);
     if (!serial->open()) {
-        QString reason = device + QStringLiteral(": ") + serial->errorString();
-        if (serial->error() == QSerialPort::PermissionError)
-            reason += QLatin1Char('\n') + permissionAdvice(device);
-        m_failureMessage = unableMessage(portText, reason);
+        m_failureMessage = openFailureMessage(portText, device, serial->error(), serial->errorString());
         return false;
     }
     attach(std::move(serial));

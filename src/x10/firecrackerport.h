@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointer>
+#include <QSerialPort>
 #include <QString>
 
 #include <memory>
@@ -44,6 +44,9 @@ public:
     void frmReturn();
 
     static QString devicePathFor(const QString &portText);
+    // What the user reads when the port cannot be opened, the system's reason on its last line.
+    static QString openFailureMessage(const QString &portText, const QString &devicePath,
+                                      QSerialPort::SerialPortError error, const QString &errorString);
 
 private:
     LinePacer &m_pacer;
