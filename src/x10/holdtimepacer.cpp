@@ -4,6 +4,10 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+namespace {
+constexpr std::chrono::microseconds kWakeUpMargin{100};
+}
+
 HoldTimePacer::HoldTimePacer(std::chrono::nanoseconds holdTime)
     : m_holdTime(holdTime)
 {
@@ -22,15 +26,22 @@ std::chrono::nanoseconds HoldTimePacer::holdTimeFrom(const SettingsStore &store)
 
 void HoldTimePacer::holdState()
 {
-    if (m_holdTime <= std::chrono::nanoseconds::zero()) {
+    using namespace std::chrono;
+    if (m_holdTime <= nanoseconds::zero()) {
         sched_yield();
         return;
     }
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const long long total = deadline.tv_nsec + m_holdTime.count();
-    deadline.tv_sec += time_t(total / 1000000000LL);
-    deadline.tv_nsec = long(total % 1000000000LL);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    // Sleep for most of the hold, then yield through the last stretch: waking
+    // from a sleep takes tens of microseconds, which over the 80 states of a
+    // frame would add up to several milliseconds.
+    const auto deadline = steady_clock::now() + m_holdTime;
+    const auto sleepUntil = deadline - kWakeUpMargin;
+    const auto sinceEpoch = duration_cast<nanoseconds>(sleepUntil.time_since_epoch()).count();
+    if (sleepUntil > steady_clock::now()) {
+        const timespec wake{time_t(sinceEpoch / 1000000000LL), long(sinceEpoch % 1000000000LL)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
     }
+    while (steady_clock::now() < deadline)
+        sched_yield();
 }

@@ -7,7 +7,7 @@
 
 // Holds every line state at least the hold time. A modern machine changes the
 // lines far faster than the device follows; with a hold time of zero it only
-// yields the processor. Sleeps rather than spins.
+// yields the processor.
 class HoldTimePacer final : public LinePacer
 {
 public:
