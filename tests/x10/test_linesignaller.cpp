@@ -5,6 +5,7 @@
 #include "x10codes.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void linesNeverGoDownTogether();
     void patternsAroundSequences();
     void closedPortSendsNothing();
+    void noEventRunsInTheMiddleOfAFrame();
 };
 
 void TestLineSignaller::orderOfLineChanges_data()
@@ -98,6 +100,16 @@ void TestLineSignaller::closedPortSendsNothing()
     port.sendDataBits(u"0110000000000000");
     port.frmReturn();
     QVERIFY(pacer.log().empty());
+}
+
+void TestLineSignaller::noEventRunsInTheMiddleOfAFrame()
+{
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] { ran = true; });
+    LineRecorder lines;
+    sendBits(X10::commandFrame(1, false, X10::Command::UnitOn, 1), lines, lines);
+    QVERIFY(!ran);
+    QTRY_VERIFY(ran);
 }
 
 QTEST_GUILESS_MAIN(TestLineSignaller)
