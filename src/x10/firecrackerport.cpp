@@ -73,7 +73,8 @@ bool FireCrackerPort::open(const QString &portText)
         return false;
     }
     if (portText.trimmed() == SimulatedName) {
-        attach(std::make_unique<SimulatedFireCracker>());
+        m_lines = &m_simulator;
+        enterStandby(m_simulator);
         return true;
     }
     const QString device = devicePathFor(portText);
@@ -92,19 +93,22 @@ bool FireCrackerPort::open(const QString &portText)
 
 void FireCrackerPort::close()
 {
-    m_lines.reset();
+    m_lines = nullptr;
+    m_ownedLines.reset();
 }
 
 void FireCrackerPort::attach(std::unique_ptr<ControlLines> lines)
 {
-    m_lines = std::move(lines);
+    close();
+    m_ownedLines = std::move(lines);
+    m_lines = m_ownedLines.get();
     if (m_lines)
         enterStandby(*m_lines);
 }
 
-SimulatedFireCracker *FireCrackerPort::simulated() const
+SimulatedFireCracker *FireCrackerPort::simulated()
 {
-    return dynamic_cast<SimulatedFireCracker *>(m_lines.get());
+    return m_lines == &m_simulator ? &m_simulator : nullptr;
 }
 
 void FireCrackerPort::sendBits(QStringView bits)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulatedfirecracker.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -7,7 +9,6 @@
 
 class ControlLines;
 class LinePacer;
-class SimulatedFireCracker;
 class Waiter;
 
 // The one port through which TRB talks to the FireCracker: a real serial port
@@ -34,7 +35,10 @@ public:
     bool isOpen() const { return m_lines != nullptr; }
     QString failureMessage() const { return m_failureMessage; }
     // The simulated device while it is the open port, else null.
-    SimulatedFireCracker *simulated() const;
+    SimulatedFireCracker *simulated();
+    // The one simulated device of the run: its modules keep their state while
+    // the port is switched to a real device and back.
+    SimulatedFireCracker &simulator() { return m_simulator; }
 
     // Sending on a closed port does nothing and reports nothing.
     void sendBits(QStringView bits);
@@ -51,6 +55,8 @@ public:
 private:
     LinePacer &m_pacer;
     Waiter &m_waiter;
-    std::unique_ptr<ControlLines> m_lines;
+    SimulatedFireCracker m_simulator;
+    std::unique_ptr<ControlLines> m_ownedLines;
+    ControlLines *m_lines = nullptr;
     QString m_failureMessage;
 };

@@ -112,6 +112,10 @@ void TestFireCrackerPort::simulatedDeviceReceivesFrames()
 
     port.close();
     QVERIFY(!port.simulated());
+    QVERIFY(!port.open(QStringLiteral("99")));
+    QVERIFY(port.open(QStringLiteral("sim")));
+    QCOMPARE(port.simulated(), device);
+    QVERIFY2(device->isOn(2, 5), "the modules keep their state when the port is reopened");
 }
 
 void TestFireCrackerPort::realPortEndsInStandby()
