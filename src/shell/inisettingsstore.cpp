@@ -1,5 +1,6 @@
 #include "inisettingsstore.h"
 
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -17,8 +18,11 @@ QString findIgnoringCase(const QStringList &names, const QString &wanted)
 
 } // namespace
 
+// QSettings works out its default folder once per process; asking here each
+// time keeps a changed XDG_CONFIG_HOME in force.
 IniSettingsStore::IniSettingsStore()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, kApplication, kApplication)
+    : IniSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+                       + kApplication + QLatin1Char('/') + kApplication + QStringLiteral(".ini"))
 {
 }
 

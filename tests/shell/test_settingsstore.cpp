@@ -172,9 +172,12 @@ void TestSettingsStore::survivesGarbageLines()
 
 void TestSettingsStore::defaultFileIsUnderTheUsersConfigFolder()
 {
-    TestEnvironment env;
-    IniSettingsStore store;
-    QCOMPARE(store.fileName(), env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini"));
+    // Twice: the folder is looked up anew, not remembered from the first use.
+    for (int run = 0; run < 2; ++run) {
+        TestEnvironment env;
+        IniSettingsStore store;
+        QCOMPARE(store.fileName(), env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
