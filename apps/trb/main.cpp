@@ -1,10 +1,13 @@
 #include "databasedialog.h"
-#include "databaselocator.h"
+#include "effectsoundplayer.h"
 #include "inisettingsstore.h"
 #include "programfolder.h"
+#include "singleinstance.h"
+#include "trbapplication.h"
+#include "usermessages.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
@@ -12,19 +15,24 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
+    QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second TRB hands its macro (or nothing) to the first and ends,
+    // touching none of the first one's settings or files.
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (SingleInstance::handOverToRunningInstance(IniSettingsStore(), argument, QDir::currentPath()))
+        return 0;
 
     const QString folder = ProgramFolder::path();
     if (!ProgramFolder::seed(folder) || !ProgramFolder::enter(folder)) {
         QMessageBox::critical(nullptr, QString(), QObject::tr("Cannot use the program folder %1.").arg(folder));
         return 1;
     }
-    IniSettingsStore settings;
-    DialogDatabasePrompt prompt(folder);
-    locateDatabase(settings, folder, prompt);
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmFire"));
-    window.setWindowTitle(QStringLiteral("TRB"));
-    window.show();
+    MessageBoxes messages;
+    DialogDatabasePrompt databasePrompt(folder);
+    EffectSoundPlayer soundPlayer;
+    TrbApplication trb({folder, messages, databasePrompt, soundPlayer});
+    trb.start();
     return app.exec();
 }

@@ -1,0 +1,118 @@
+#include "devicemonitorwindow.h"
+
+#include "monitortext.h"
+#include "simulatedfirecracker.h"
+#include "x10codes.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGridColumns = 8;
+const QString kOnStyle = QStringLiteral("background-color: #ffd84a; color: black;");
+const QString kOffStyle = QStringLiteral("background-color: #9a9a9a; color: black;");
+
+} // namespace
+
+DeviceMonitorWindow::DeviceMonitorWindow(SimulatedFireCracker &device, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_device(device)
+{
+    setObjectName(QStringLiteral("frmMonitor"));
+    setWindowTitle(tr("Virtual FireCracker"));
+
+    m_received = new QListWidget(this);
+    m_received->setObjectName(QStringLiteral("lstReceived"));
+    // The rows are columns of fixed width, one line each: laying out a
+    // thousand rows again for every new one would make a busy device lag.
+    m_received->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_received->setUniformItemSizes(true);
+    m_received->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    m_house = new QComboBox(this);
+    m_house->setObjectName(QStringLiteral("cboMonitorHouse"));
+    for (int house = 1; house <= X10::HouseCount; ++house)
+        m_house->addItem(QString(X10::houseLetter(house)), house);
+    auto *houseLabel = new QLabel(tr("&House code"), this);
+    houseLabel->setBuddy(m_house);
+
+    auto *grid = new QWidget(this);
+    grid->setObjectName(QStringLiteral("gridUnits"));
+    auto *gridLayout = new QGridLayout(grid);
+    gridLayout->setSpacing(2);
+    for (int unit = 1; unit <= int(m_units.size()); ++unit) {
+        auto *cell = new QLabel(grid);
+        cell->setObjectName(QStringLiteral("lblUnit(%1)").arg(unit));
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setMinimumWidth(cell->fontMetrics().horizontalAdvance(QStringLiteral("Off")) * 2);
+        gridLayout->addWidget(cell, (unit - 1) / kGridColumns, (unit - 1) % kGridColumns);
+        m_units[unit - 1] = cell;
+    }
+
+    auto *houseRow = new QHBoxLayout;
+    houseRow->addWidget(houseLabel);
+    houseRow->addWidget(m_house);
+    houseRow->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_received, 1);
+    layout->addLayout(houseRow);
+    layout->addWidget(grid);
+
+    connect(&m_device, &SimulatedFireCracker::commandDecoded, this, &DeviceMonitorWindow::showCommand);
+    connect(&m_device, &SimulatedFireCracker::malformedFrame, this, &DeviceMonitorWindow::showMalformed);
+    connect(&m_device, &SimulatedFireCracker::unitStateChanged, this, &DeviceMonitorWindow::showUnit);
+    connect(m_house, &QComboBox::currentIndexChanged, this, &DeviceMonitorWindow::showHouse);
+
+    showHouse();
+    resize(sizeHint().expandedTo(QSize(560, 420)));
+}
+
+int DeviceMonitorWindow::house() const
+{
+    return m_house->currentData().toInt();
+}
+
+void DeviceMonitorWindow::addRow(const QString &text)
+{
+    // Follow new rows only while the user has not scrolled back to read.
+    QScrollBar *scroll = m_received->verticalScrollBar();
+    const bool atEnd = scroll->value() == scroll->maximum();
+    m_received->addItem(text);
+    while (m_received->count() > MonitorText::MaxRows)
+        delete m_received->takeItem(0);
+    if (atEnd)
+        m_received->scrollToBottom();
+}
+
+void DeviceMonitorWindow::showCommand(const DecodedCommand &command)
+{
+    addRow(MonitorText::commandRow(QTime::currentTime(), command));
+}
+
+void DeviceMonitorWindow::showMalformed(const QString &bits, const QString &reason)
+{
+    addRow(MonitorText::malformedRow(QTime::currentTime(), bits, reason));
+}
+
+void DeviceMonitorWindow::showUnit(int houseIndex, int unit, bool on)
+{
+    if (houseIndex != house() || unit < 1 || unit > int(m_units.size()))
+        return;
+    QLabel *cell = m_units[unit - 1];
+    cell->setText(MonitorText::unitCell(unit, on));
+    cell->setStyleSheet(on ? kOnStyle : kOffStyle);
+}
+
+void DeviceMonitorWindow::showHouse()
+{
+    for (int unit = 1; unit <= int(m_units.size()); ++unit)
+        showUnit(house(), unit, m_device.isOn(house(), unit));
+}

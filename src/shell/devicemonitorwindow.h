@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class SimulatedFireCracker;
+struct DecodedCommand;
+
+// frmMonitor: what the simulated FireCracker received, frame by frame, and
+// the on/off state of the sixteen modules of one house code.
+class DeviceMonitorWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceMonitorWindow(SimulatedFireCracker &device, QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(DeviceMonitorWindow)
+
+    int house() const;
+
+private:
+    void addRow(const QString &text);
+    void showCommand(const DecodedCommand &command);
+    void showMalformed(const QString &bits, const QString &reason);
+    void showUnit(int houseIndex, int unit, bool on);
+    void showHouse();
+
+    SimulatedFireCracker &m_device;
+    QListWidget *m_received = nullptr;
+    QComboBox *m_house = nullptr;
+    std::array<QLabel *, 16> m_units{};
+};

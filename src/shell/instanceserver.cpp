@@ -1,0 +1,160 @@
+#include "singleinstance.h"
+
+#include "settingkeys.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kProbeTimeoutMs = 500;
+constexpr int kLockTimeoutMs = 3000;
+
+// Where QLocalServer puts a socket of that name.
+QString socketPath(const QString &name)
+{
+    return QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
+}
+
+enum class Holder { Nobody, Us, SomeoneElse };
+
+// Who answers on the name: a live instance of ours, another user's
+// process, or nobody (a socket file left by a crash).
+Holder holderOf(const QString &name)
+{
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(kProbeTimeoutMs))
+        return Holder::Nobody;
+    const bool ours = SingleInstance::peerUserId(probe.socketDescriptor()) == qint64(::getuid());
+    probe.abort();
+    return ours ? Holder::Us : Holder::SomeoneElse;
+}
+
+// The line as a path worth playing: valid UTF-8, absolute, no NUL (which
+// would cut the name short at the system call), a readable file.
+QString playablePath(QByteArray line)
+{
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString path = decoder(line);
+    if (decoder.hasError() || path.isEmpty() || path.contains(QChar::Null) || !QDir::isAbsolutePath(path))
+        return {};
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        return {};
+    return QDir::cleanPath(path);
+}
+
+void drop(QLocalSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+} // namespace
+
+InstanceServer::InstanceServer(SettingsStore &settings, QObject *parent)
+    : InstanceServer(settings, SingleInstance::defaultServerName(), parent)
+{
+}
+
+InstanceServer::InstanceServer(SettingsStore &settings, const QString &serverName, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_serverName(serverName)
+    , m_server(new QLocalServer(this))
+{
+    // Owner-only socket file; accept() also checks the peer's user id.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+}
+
+InstanceServer::~InstanceServer() = default;
+
+InstanceServer::ListenResult InstanceServer::listen()
+{
+    if (m_server->isListening())
+        return ListenResult::Listening;
+    // Two starts at the same moment take turns, so the second one finds the
+    // first listening. Without the lock (it could not be made) the check
+    // below still holds for every start that is not simultaneous.
+    QLockFile turn(socketPath(m_serverName) + QStringLiteral(".lock"));
+    turn.tryLock(kLockTimeoutMs);
+    // Qt's owner-only listen renames its socket over whatever has the name,
+    // so a live instance has to be found before, not by a failing listen.
+    switch (holderOf(m_serverName)) {
+    case Holder::Us:
+        return ListenResult::OtherInstanceRunning;
+    case Holder::SomeoneElse:
+        return ListenResult::Failed;
+    case Holder::Nobody:
+        break;
+    }
+    // A socket file left by a crashed instance.
+    QLocalServer::removeServer(m_serverName);
+    if (!m_server->listen(m_serverName))
+        return ListenResult::Failed;
+    // The full path, so a later instance with another TMPDIR finds it too.
+    SettingKeys::ActiveWindowHandle.write(m_settings, m_server->fullServerName());
+    return ListenResult::Listening;
+}
+
+bool InstanceServer::isListening() const
+{
+    return m_server->isListening();
+}
+
+QString InstanceServer::fullServerName() const
+{
+    return m_server->fullServerName();
+}
+
+void InstanceServer::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (SingleInstance::peerUserId(socket->socketDescriptor()) != qint64(::getuid())) {
+            drop(socket);
+            continue;
+        }
+        // A full buffer without a line end is garbage; reading stops there.
+        socket->setReadBufferSize(SingleInstance::MaxLineBytes + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readLine(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(m_idleTimeoutMs, socket, [socket] { drop(socket); });
+        readLine(socket);
+    }
+}
+
+void InstanceServer::readLine(QLocalSocket *socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > SingleInstance::MaxLineBytes)
+            drop(socket);
+        return;
+    }
+    const QByteArray line = socket->readLine(SingleInstance::MaxLineBytes + 2);
+    if (!line.endsWith('\n')) {
+        drop(socket);
+        return;
+    }
+    const QString path = playablePath(line);
+    // Answer first: playing a macro takes a while and the other instance
+    // only waits to know that it may end.
+    QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(SingleInstance::Acknowledgement);
+    socket->flush();
+    socket->disconnectFromServer();
+    if (!path.isEmpty())
+        Q_EMIT handOver(path);
+}

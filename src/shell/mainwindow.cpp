@@ -1,0 +1,609 @@
+#include "mainwindow.h"
+
+#include "eventsounds.h"
+#include "firecrackerport.h"
+#include "mainmenu.h"
+#include "pictures.h"
+#include "settingkeys.h"
+#include "settingsrowkeeper.h"
+#include "settingsstore.h"
+#include "tooltips.h"
+#include "twips.h"
+#include "unitpanelwidget.h"
+#include "usermessages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTime>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr int kClockMs = 250;
+constexpr int kIndicateMs = 750;
+const QString kTimersCaption = QStringLiteral("&Timers      ");
+const QString kTimerRunning = QStringLiteral("Timer Running");
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const TrbServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_services(services)
+    , m_preferences(services.row, services.sounds)
+    , m_unitPanel(services.port, services.row.database(), this)
+    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+    setObjectName(QStringLiteral("frmFire"));
+    setWindowTitle(Caption);
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    setWindowIcon(Pictures::programIcon());
+    build();
+    wireMenu();
+
+    m_clockTimer.setObjectName(QStringLiteral("tmrClock"));
+    m_clockTimer.setParent(this);
+    m_clockTimer.setInterval(kClockMs);
+    connect(&m_clockTimer, &QTimer::timeout, this, &MainWindow::showClock);
+    m_clockTimer.start();
+    showClock();
+    m_indicateTimer.setObjectName(QStringLiteral("tmrTindicate"));
+    m_indicateTimer.setParent(this);
+    m_indicateTimer.setInterval(kIndicateMs);
+    connect(&m_indicateTimer, &QTimer::timeout, this, &MainWindow::blinkIndicator);
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::focusSink() const
+{
+    return m_focus;
+}
+
+int MainWindow::twipsToPixels(int twips) const
+{
+    return Twips::toPixels(twips, logicalDpiX());
+}
+
+QPushButton *MainWindow::addButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        Tooltips::setTip(button, tip);
+    return button;
+}
+
+QLabel *MainWindow::addLabel(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        Tooltips::setTip(label, tip);
+    return label;
+}
+
+void MainWindow::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 2, 4, 4);
+    outer->setSpacing(2);
+    outer->addWidget(buildTopBar());
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(6);
+    body->addWidget(buildButtonColumn());
+    m_unitPanelWidget = new UnitPanelWidget(m_unitPanel, m_services.sounds, this);
+    m_unitPanelWidget->setFocusSink(m_focus);
+    connect(m_unitPanelWidget, &UnitPanelWidget::menuRequested, this,
+            [this](const QPoint &at) { popupMenu(at, false); });
+    body->addWidget(m_unitPanelWidget, 1);
+    body->addWidget(buildGroupPanel());
+    outer->addLayout(body, 1);
+
+    m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles();
+    for (QWidget *handle : std::as_const(m_dragHandles))
+        handle->installEventFilter(this);
+    for (QLabel *label : std::as_const(m_hoverLabels)) {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    setFixedSize(twipsToPixels(CollapsedWidthTwips), twipsToPixels(HeightTwips));
+}
+
+QWidget *MainWindow::buildTopBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_icon = addLabel(bar, "picIcon", QString(), tr("About Torlund"));
+    m_icon->setPixmap(Pictures::programIcon().pixmap(QSize(18, 18), devicePixelRatio()));
+    m_icon->installEventFilter(this);
+    m_clock = addLabel(bar, "lblClock", QString());
+    m_indicate = addLabel(bar, "lblIndicate", kTimerRunning);
+    m_indicate->setAutoFillBackground(true);
+    QPalette indicatePalette = m_indicate->palette();
+    indicatePalette.setColor(QPalette::Window, Qt::black);
+    indicatePalette.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    m_indicate->setPalette(indicatePalette);
+    m_indicate->hide();
+    m_indicate->installEventFilter(this);
+    m_showGroups = addLabel(bar, "Label12", QStringLiteral("  ->"), tr(" Show Groups "));
+    m_minimize = addLabel(bar, "lblMin", QStringLiteral("_"));
+    m_exit = addLabel(bar, "lblExit", QStringLiteral("X"), tr(" Close Program "));
+    m_hoverLabels << m_minimize << m_exit << m_showGroups;
+    row->addWidget(m_icon);
+    row->addWidget(m_clock);
+    row->addWidget(m_indicate);
+    row->addStretch();
+    row->addWidget(m_showGroups);
+    row->addSpacing(6);
+    row->addWidget(m_minimize);
+    row->addSpacing(4);
+    row->addWidget(m_exit);
+    return bar;
+}
+
+QWidget *MainWindow::buildButtonColumn()
+{
+    auto *column = new QWidget(this);
+    column->setFixedWidth(60);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    m_timers = addButton(column, "Check1", kTimersCaption, QString());
+    m_timers->setCheckable(true);
+    m_timers->setAutoFillBackground(true);
+    auto *macros = addButton(column, "cmdMacro", tr("&Macros"), tr("Run a Macro"));
+    auto *setup = addButton(column, "cmdSetup", tr("&Setup"), tr("Menu for Setup, Preferences, Run, etc."));
+    auto *help = addButton(column, "cmdHelp", tr("&Help"), tr("Click for Help"));
+    m_expand = addButton(column, "ckbGroups", tr("&Expand"), tr("Expand to show Groups"));
+    m_expand->setCheckable(true);
+    m_quick = addButton(column, "cmdPanic", QString(), tr("Run 'Quick' or 'Panic' Routine"));
+    auto *exitButton = addButton(column, "cmdExit", tr("E&xit"), tr(" Close Program "));
+    for (QPushButton *button : {m_timers, macros, setup, help, m_expand, m_quick, exitButton})
+        layout->addWidget(button);
+    layout->addStretch();
+    m_corner = addLabel(column, "Image1", QString());
+    m_corner->setPixmap(Pictures::programIcon().pixmap(QSize(12, 12), devicePixelRatio()));
+    layout->addWidget(m_corner, 0, Qt::AlignLeft);
+
+    // Off screen: takes the keyboard focus so no visible button keeps it.
+    m_focus = addButton(this, "Focus", QString(), QString());
+    m_focus->setGeometry(-100, -100, 10, 10);
+
+    connect(m_timers, &QPushButton::clicked, this, [this](bool on) {
+        setTimersOn(on);
+        clickSound();
+        afterAction();
+    });
+    connect(setup, &QPushButton::clicked, this, [this, setup] {
+        clickSound();
+        popupMenu(setup->mapToGlobal(QPoint(setup->width(), 0)), false);
+    });
+    connect(exitButton, &QPushButton::clicked, this, [this] {
+        clickSound();
+        close();
+    });
+    connect(m_expand, &QPushButton::clicked, this, [this](bool on) {
+        setGroupsExpanded(on);
+        afterAction();
+    });
+    connect(help, &QPushButton::clicked, this, [this] { afterAction(); });
+    connect(macros, &QPushButton::clicked, this, [this] { afterAction(); });
+    return column;
+}
+
+QWidget *MainWindow::buildGroupPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("fraGroups"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    m_hideGroups = addLabel(panel, "lblCloseGrp", QStringLiteral("x"), tr(" Hide Groups "));
+    m_hoverLabels << m_hideGroups;
+    grid->addWidget(m_hideGroups, 0, 2, Qt::AlignRight);
+    auto *on = addLabel(panel, "lblGrpOn", tr("ON"));
+    auto *off = addLabel(panel, "lblGrpOff", tr("OFF"));
+    grid->addWidget(on, 1, 0);
+    grid->addWidget(off, 1, 1);
+    m_dragHandles << on << off;
+    for (int group = 0; group < int(m_groupNames.size()); ++group) {
+        m_groupNames[group] = addLabel(panel, "", QString(), tr("Use the Setup Groups button to change or update"));
+        m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
+        grid->addWidget(m_groupNames[group], group + 2, 0, 1, 3);
+    }
+    auto *createGroup = addButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
+    auto *setupMacros = addButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
+    auto *setupTimers = addButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
+    grid->addWidget(createGroup, 8, 0, 1, 3);
+    grid->addWidget(setupMacros, 9, 0, 1, 3);
+    grid->addWidget(setupTimers, 10, 0, 1, 3);
+    grid->setRowStretch(11, 1);
+    panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
+    panel->hide();
+    m_groupPanel = panel;
+    return panel;
+}
+
+void MainWindow::wireMenu()
+{
+    m_menu = new MainMenu(m_preferences, this);
+    connect(m_menu, &MainMenu::preferencesChanged, this, &MainWindow::showPreferences);
+    connect(m_menu->exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_menu->setupGroup, &QAction::triggered, this, [this] { setGroupsExpanded(true); });
+    connect(m_menu->port, &QAction::triggered, this, [this] {
+        afterAction();
+        Q_EMIT portSetupRequested();
+    });
+    connect(m_menu->virtualFireCracker, &QAction::triggered, this, &MainWindow::monitorRequested);
+    connect(m_menu->timerLog, &QAction::triggered, this, &MainWindow::timerLogRequested);
+    connect(m_menu->about, &QAction::triggered, this, [this] {
+        if (!m_inTray) {
+            show();
+            afterAction();
+        }
+        Q_EMIT aboutRequested();
+    });
+    connect(m_menu->macroEditor, &QAction::triggered, this, &MainWindow::openMacroEditor);
+}
+
+void MainWindow::load()
+{
+    // Window load.
+    restorePosition();
+    // The settings row is read by its keeper; initialisation follows.
+    const SettingsRow &row = m_services.row.row();
+    bool isNumber = false;
+    const int house = row.housCode.toInt(&isNumber);
+    m_unitPanel.selectHouse(isNumber ? house : UnitPanel::NoHouse);
+    Initialize();
+    setFixedWidth(twipsToPixels(CollapsedWidthTwips));
+    if (row.shiftG == u"1")
+        m_unitPanel.switchBank();
+    setTimersOn(m_preferences.timersOn());
+    if (m_preferences.groupsExpanded())
+        setGroupsExpanded(true);
+    for (int group = 0; group < int(m_groupNames.size()); ++group)
+        m_groupNames[group]->setText(row.grpName[group]);
+    m_menu->setEditorAvailable(QFileInfo(editorPath()).isExecutable());
+    if (m_preferences.tooltipsOn())
+        m_preferences.setTooltipsOn(true);
+    showPreferences();
+}
+
+void MainWindow::showAfterStart()
+{
+    if (m_preferences.minimizeOnStart())
+        sendToTray();
+    else
+        show();
+}
+
+bool MainWindow::Initialize()
+{
+    const bool opened = m_services.port.open(m_services.row.row().comPort);
+    if (!opened && isVisible())
+        m_services.messages.inform(this, m_services.port.failureMessage());
+    return opened;
+}
+
+void MainWindow::showPreferences()
+{
+    m_menu->syncChecks();
+    Tooltips::apply(this, m_preferences.tooltipsOn());
+    const QString caption = m_services.row.row().tenText1;
+    m_quick->setText(caption);
+    m_quick->setVisible(m_preferences.quickButtonShown());
+    m_menu->setQuickButtonCaption(caption);
+    Tooltips::setTip(m_minimize, m_preferences.minimizeSendsToTray() ? tr(" Send to system tray ")
+                                                                     : tr(" Minimize (Right click sends to tray)"));
+}
+
+void MainWindow::setTimersOn(bool on)
+{
+    m_preferences.setTimersOn(on);
+    showTimersToggle();
+    if (m_tray)
+        m_tray->setToolTip(trayToolTip());
+    Q_EMIT timersToggled(on);
+}
+
+void MainWindow::showTimersToggle()
+{
+    const bool on = m_preferences.timersOn();
+    m_timers->setChecked(on);
+    m_timers->setText(kTimersCaption);
+    QPalette palette = m_timers->palette();
+    palette.setColor(QPalette::Button, on ? QColor(0, 255, 0) : QColor(192, 192, 192));
+    m_timers->setPalette(palette);
+    Tooltips::setTip(m_timers, on ? tr("Timers are ON (click to disable)") : tr("Timers are OFF (click to enable)"));
+}
+
+void MainWindow::setGroupsExpanded(bool expanded)
+{
+    m_preferences.setGroupsExpanded(expanded);
+    m_expand->setChecked(expanded);
+    m_showGroups->setVisible(!expanded);
+    m_groupPanel->setVisible(expanded);
+    setFixedWidth(twipsToPixels(expanded ? ExpandedWidthTwips : CollapsedWidthTwips));
+}
+
+void MainWindow::setTimerRunning(bool running)
+{
+    m_indicate->setText(kTimerRunning);
+    m_indicate->setVisible(running);
+    if (running)
+        m_indicateTimer.start();
+    else
+        m_indicateTimer.stop();
+}
+
+void MainWindow::blinkIndicator()
+{
+    m_indicate->setText(m_indicate->text().isEmpty() ? kTimerRunning : QString());
+}
+
+void MainWindow::flashOff()
+{
+    m_unitPanelWidget->flashOff();
+}
+
+QString MainWindow::trayToolTip() const
+{
+    return (Caption + (m_preferences.timersOn() ? tr(" (Timers ON)") : tr(" (Timers OFF)"))).left(63);
+}
+
+void MainWindow::sendToTray()
+{
+    if (!m_trayAvailable()) {
+        // No notification area: a hidden window would have no way back.
+        m_inTray = false;
+        showMinimized();
+        return;
+    }
+    if (m_preferences.soundsOn())
+        resizeSound();
+    if (!m_tray) {
+        m_tray = new QSystemTrayIcon(Pictures::programIcon(), this);
+        m_tray->setObjectName(QStringLiteral("trayIcon"));
+        m_tray->setContextMenu(m_menu);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                restoreFromTray();
+            else if (reason == QSystemTrayIcon::Context)
+                clickSound();
+        });
+    }
+    m_tray->setToolTip(trayToolTip());
+    m_tray->show();
+    m_inTray = true;
+    hide();
+}
+
+void MainWindow::restoreFromTray()
+{
+    if (m_tray) {
+        if (m_preferences.soundsOn())
+            resizeSound();
+        m_tray->hide();
+    }
+    m_inTray = false;
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::minimizeClicked()
+{
+    if (m_preferences.minimizeSendsToTray()) {
+        sendToTray();
+    } else {
+        m_inTray = false;
+        showMinimized();
+    }
+    setTextColour(m_minimize, Qt::black);
+}
+
+void MainWindow::popupMenu(const QPoint &globalPosition, bool withSound)
+{
+    if (withSound)
+        clickSound();
+    m_menu->popup(globalPosition);
+}
+
+void MainWindow::dragWindow(const QPoint &globalPosition)
+{
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // Without a window manager that moves windows, follow the mouse ourselves.
+    m_dragOffset = globalPosition - frameGeometry().topLeft();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && m_hoverLabels.contains(label)) {
+        if (event->type() == QEvent::Enter) {
+            setTextColour(label, Qt::red);
+            if (label == m_hideGroups)
+                label->setText(QStringLiteral("<-"));
+        } else if (event->type() == QEvent::Leave) {
+            setTextColour(label, palette().color(QPalette::ButtonText));
+            if (label == m_hideGroups)
+                label->setText(QStringLiteral("x"));
+        }
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool left = mouse->button() == Qt::LeftButton;
+    const bool right = mouse->button() == Qt::RightButton;
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (watched == m_clock && right) {
+        popupMenu(at, false);
+        return true;
+    }
+    if (m_dragHandles.contains(static_cast<QWidget *>(watched)) && left) {
+        dragWindow(at);
+        return true;
+    }
+    if (watched == m_minimize) {
+        if (left)
+            minimizeClicked();
+        else if (right)
+            sendToTray();
+        return true;
+    }
+    if (watched == m_exit && left) {
+        close();
+        return true;
+    }
+    if (watched == m_showGroups && left) {
+        setGroupsExpanded(true);
+        return true;
+    }
+    if (watched == m_hideGroups && left) {
+        setGroupsExpanded(false);
+        return true;
+    }
+    if (watched == m_icon && left) {
+        m_menu->about->trigger();
+        return true;
+    }
+    if (watched == m_indicate && left) {
+        Q_EMIT timerLogRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragWindow(event->globalPosition().toPoint());
+    else if (event->button() == Qt::RightButton)
+        popupMenu(event->globalPosition().toPoint(), true);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragOffset && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *m_dragOffset);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragOffset.reset();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !m_inTray && m_preferences.soundsOn())
+        resizeSound();
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::restorePosition()
+{
+    const double dpi = logicalDpiX();
+    const int left = SettingKeys::MainLeft.read(m_services.settings).toInt();
+    const int top = SettingKeys::MainTop.read(m_services.settings).toInt();
+    move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
+}
+
+void MainWindow::savePosition()
+{
+    const double dpi = logicalDpiX();
+    SettingKeys::MainLeft.write(m_services.settings, QString::number(Twips::fromPixels(x(), dpi)));
+    SettingKeys::MainTop.write(m_services.settings, QString::number(Twips::fromPixels(y(), dpi)));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    m_services.sounds.setPath(TrbSound::ResizeWindow, QStringLiteral("none"));
+    if (!isMinimized())
+        savePosition();
+    SettingKeys::CurrentVersion.write(m_services.settings, QCoreApplication::applicationVersion());
+    SettingKeys::CurrentExePath.write(m_services.settings, m_services.programFolder);
+    const QString house = m_unitPanel.houseIndex() == UnitPanel::NoHouse ? QString()
+                                                                          : QString::number(m_unitPanel.houseIndex());
+    const QString minimizeText = m_preferences.minimizeText();
+    const bool bank = m_unitPanel.bank();
+    const bool timers = m_preferences.timersOn();
+    m_services.row.change([&](SettingsRow &row) {
+        row.housCode = house;
+        row.twoCheck4 = minimizeText;
+        row.shiftG = flag(bank);
+        row.check1 = flag(timers);
+    });
+    Q_EMIT closing();
+    if (m_tray)
+        m_tray->hide();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void MainWindow::showClock()
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
+    m_clock->setText(QLocale::system().toString(QTime::currentTime(), format.trimmed()));
+}
+
+void MainWindow::clickSound()
+{
+    if (isVisible())
+        m_services.sounds.playIfEnabled(TrbSound::ButtonClick);
+}
+
+void MainWindow::resizeSound()
+{
+    m_services.sounds.playIfEnabled(TrbSound::ResizeWindow);
+}
+
+void MainWindow::afterAction()
+{
+    if (isVisible())
+        m_focus->setFocus();
+}
+
+QString MainWindow::editorPath() const
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark");
+}
+
+void MainWindow::openMacroEditor()
+{
+    QProcess::startDetached(editorPath(), {}, m_services.programFolder);
+}

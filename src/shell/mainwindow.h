@@ -1,0 +1,135 @@
+#pragma once
+
+#include "mainpreferences.h"
+#include "trbservices.h"
+#include "unitpanel.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class MainMenu;
+class QLabel;
+class QPushButton;
+class QSystemTrayIcon;
+class QToolButton;
+class UnitPanelWidget;
+
+// frmFire: TRB's main window. The unit panel on the left, a column of buttons,
+// the clock, the timer-running indicator, the expandable group panel and the
+// popup menu; it can hide itself in the notification area.
+class MainWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CollapsedWidthTwips = 4300;
+    static constexpr int ExpandedWidthTwips = 6400;
+    static constexpr int HeightTwips = 5250;
+    static inline const QString Caption = QStringLiteral("   Torlund");
+
+    explicit MainWindow(const TrbServices &services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+    // The three loading stages: window load, the settings row, initialisation.
+    // The port is opened here; the window is not shown yet, so a failure is silent.
+    void load();
+    // Shows the window, or keeps it hidden in the tray when it starts minimized.
+    void showAfterStart();
+
+    UnitPanel &unitPanel() { return m_unitPanel; }
+    MainPreferences &preferences() { return m_preferences; }
+    MainMenu &menu() { return *m_menu; }
+    QWidget *focusSink() const;
+    bool inTray() const { return m_inTray; }
+
+    // Opens the port of the settings row; while the window is visible a
+    // failure is told in a message box.
+    bool Initialize();
+    void sendToTray();
+    void restoreFromTray();
+    void setGroupsExpanded(bool expanded);
+    void setTimersOn(bool on);
+    // Shown and blinking while a timer's macro runs.
+    void setTimerRunning(bool running);
+    void flashOff();
+    // Where no notification area exists the window minimizes normally instead.
+    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    QString trayToolTip() const;
+
+Q_SIGNALS:
+    void timersToggled(bool on);
+    void timerLogRequested();
+    void aboutRequested();
+    void portSetupRequested();
+    void monitorRequested();
+    // The window is closing: every other window closes now, writing its settings.
+    void closing();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    QWidget *buildButtonColumn();
+    QWidget *buildTopBar();
+    QWidget *buildGroupPanel();
+    QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QString &tip);
+    QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QString &tip = QString());
+    void wireMenu();
+    void showPreferences();
+    void showTimersToggle();
+    void restorePosition();
+    void savePosition();
+    void popupMenu(const QPoint &globalPosition, bool withSound);
+    void dragWindow(const QPoint &globalPosition);
+    void minimizeClicked();
+    void showClock();
+    void blinkIndicator();
+    void clickSound();
+    void resizeSound();
+    void afterAction();
+    void openMacroEditor();
+    int twipsToPixels(int twips) const;
+    QString editorPath() const;
+
+    TrbServices m_services;
+    MainPreferences m_preferences;
+    UnitPanel m_unitPanel;
+    UnitPanelWidget *m_unitPanelWidget = nullptr;
+    MainMenu *m_menu = nullptr;
+    QSystemTrayIcon *m_tray = nullptr;
+    std::function<bool()> m_trayAvailable;
+    bool m_inTray = false;
+    bool m_closing = false;
+    std::optional<QPoint> m_dragOffset;
+
+    QPushButton *m_focus = nullptr;
+    QPushButton *m_timers = nullptr;
+    QPushButton *m_expand = nullptr;
+    QPushButton *m_quick = nullptr;
+    QLabel *m_clock = nullptr;
+    QLabel *m_indicate = nullptr;
+    QLabel *m_minimize = nullptr;
+    QLabel *m_exit = nullptr;
+    QLabel *m_showGroups = nullptr;
+    QLabel *m_hideGroups = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_corner = nullptr;
+    QWidget *m_groupPanel = nullptr;
+    std::array<QLabel *, 6> m_groupNames{};
+    QList<QWidget *> m_dragHandles;
+    QList<QLabel *> m_hoverLabels;
+    QTimer m_clockTimer;
+    QTimer m_indicateTimer;
+};

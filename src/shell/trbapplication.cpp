@@ -1,0 +1,122 @@
+#include "trbapplication.h"
+
+#include "devicemonitorwindow.h"
+#include "mainmenu.h"
+#include "mainwindow.h"
+#include "portsetupwindow.h"
+#include "settingsrowkeeper.h"
+#include "singleinstance.h"
+#include "splashwindow.h"
+#include "startupprobe.h"
+#include "tooltips.h"
+#include "trbdatabase.h"
+#include "usermessages.h"
+
+#include <QApplication>
+
+TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
+    : QObject(parent)
+    , m_environment(environment)
+    , m_pacer(HoldTimePacer::holdTimeFrom(m_settings))
+    , m_port(m_pacer, m_waiter)
+    , m_sounds(TrbSounds, m_settings, environment.soundPlayer, environment.programFolder)
+{
+}
+
+TrbApplication::~TrbApplication() = default;
+
+void TrbApplication::start()
+{
+    m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
+    if (!m_location.path.isEmpty())
+        m_database = std::make_unique<TrbDatabase>(m_location.path);
+    m_row = std::make_unique<SettingsRowKeeper>(m_database.get());
+
+    m_splash = std::make_unique<SplashWindow>(*m_row, m_settings, m_environment.programFolder,
+                                              m_environment.messages);
+    connect(m_splash.get(), &SplashWindow::startupClosed, this, &TrbApplication::splashClosed);
+    m_splash->show();
+    StartupProbe::firstWindowShown(m_splash.get());
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
+}
+
+void TrbApplication::splashClosed()
+{
+    if (m_splash->startsInTray()) {
+        if (!m_main || !m_main->isVisible()) {
+            loadMainWindow();
+            m_main->sendToTray();
+        }
+    } else if (!m_main || !m_main->isVisible()) {
+        loadMainWindow();
+        m_main->show();
+        m_splash->hide();
+        StartupProbe::windowShown(m_main.get());
+        if (m_row->row().comPort == FireCrackerPort::NotSetUp && m_main->isVisible()) {
+            m_environment.messages.inform(
+                m_main.get(), tr("Please select the communication port where your Firecracker is installed"));
+            showPortSetup();
+        }
+    }
+    if (m_main->isVisible())
+        m_splash->hide();
+    Q_EMIT started();
+}
+
+void TrbApplication::loadMainWindow()
+{
+    if (m_main)
+        return;
+    const TrbServices services{m_settings, *m_row, m_port, m_sounds, m_environment.messages,
+                               m_environment.programFolder};
+    m_main = std::make_unique<MainWindow>(services);
+    if (m_environment.trayAvailable)
+        m_main->setTrayAvailability(m_environment.trayAvailable);
+    m_portSetup = std::make_unique<PortSetupWindow>(m_port, *m_row, m_environment.messages, m_main.get());
+    connect(m_main.get(), &MainWindow::portSetupRequested, this, &TrbApplication::showPortSetup);
+    connect(m_main.get(), &MainWindow::monitorRequested, this, &TrbApplication::showMonitor);
+    connect(m_main.get(), &MainWindow::aboutRequested, m_splash.get(), &SplashWindow::showAsAbout);
+    connect(m_main.get(), &MainWindow::closing, this, &TrbApplication::closeOtherWindows);
+    connect(m_main->menu().toolTips, &QAction::triggered, m_portSetup.get(),
+            [this](bool on) { Tooltips::apply(m_portSetup.get(), on); });
+    connect(m_portSetup.get(), &PortSetupWindow::closed, m_main.get(), [this] {
+        if (m_main->isVisible())
+            m_main->activateWindow();
+    });
+    m_main->load();
+    Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
+
+    // Later instances hand their macro over to this one.
+    m_instanceServer = std::make_unique<InstanceServer>(m_settings);
+    if (m_instanceServer->listen() == InstanceServer::ListenResult::OtherInstanceRunning) {
+        // Another TRB came up while this one started: it stays, this one ends.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+
+    if (m_port.simulated())
+        showMonitor();
+}
+
+void TrbApplication::showPortSetup()
+{
+    m_portSetup->openFromMenu();
+}
+
+void TrbApplication::showMonitor()
+{
+    if (!m_monitor)
+        m_monitor = std::make_unique<DeviceMonitorWindow>(m_port.simulator());
+    m_monitor->show();
+    m_monitor->raise();
+}
+
+void TrbApplication::closeOtherWindows()
+{
+    if (m_portSetup)
+        m_portSetup->close();
+    if (m_splash)
+        m_splash->close();
+    if (m_monitor)
+        m_monitor->close();
+}

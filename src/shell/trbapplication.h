@@ -1,0 +1,83 @@
+#pragma once
+
+#include "databaselocator.h"
+#include "eventloopwaiter.h"
+#include "eventsounds.h"
+#include "firecrackerport.h"
+#include "holdtimepacer.h"
+#include "inisettingsstore.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class DeviceMonitorWindow;
+class InstanceServer;
+class MainWindow;
+class PortSetupWindow;
+class SettingsRowKeeper;
+class SoundPlayer;
+class SplashWindow;
+class TrbDatabase;
+class UserMessages;
+
+// TRB from start to end: locates the database, shows the splash, loads the
+// main window when the splash closes, and owns every window and service of
+// the run.
+class TrbApplication final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Environment
+    {
+        QString programFolder;
+        UserMessages &messages;
+        DatabasePrompt &databasePrompt;
+        SoundPlayer &soundPlayer;
+        // Whether a notification area exists; empty asks the desktop.
+        std::function<bool()> trayAvailable = {};
+    };
+
+    explicit TrbApplication(const Environment &environment, QObject *parent = nullptr);
+    ~TrbApplication() override;
+    Q_DISABLE_COPY_MOVE(TrbApplication)
+
+    // The start routine; the main window follows when the splash closes.
+    void start();
+
+    SplashWindow *splash() const { return m_splash.get(); }
+    MainWindow *mainWindow() const { return m_main.get(); }
+    PortSetupWindow *portSetup() const { return m_portSetup.get(); }
+    DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
+    FireCrackerPort &port() { return m_port; }
+    SettingsStore &settings() { return m_settings; }
+
+Q_SIGNALS:
+    // The main window is loaded and shown (or hidden in the tray).
+    void started();
+
+private:
+    void splashClosed();
+    void loadMainWindow();
+    void showPortSetup();
+    void showMonitor();
+    void closeOtherWindows();
+
+    Environment m_environment;
+    IniSettingsStore m_settings;
+    DatabaseLocation m_location;
+    std::unique_ptr<TrbDatabase> m_database;
+    std::unique_ptr<SettingsRowKeeper> m_row;
+    HoldTimePacer m_pacer;
+    EventLoopWaiter m_waiter;
+    FireCrackerPort m_port;
+    EventSounds m_sounds;
+    std::unique_ptr<InstanceServer> m_instanceServer;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<PortSetupWindow> m_portSetup;
+    std::unique_ptr<DeviceMonitorWindow> m_monitor;
+};

@@ -1,0 +1,391 @@
+#include "eventsounds.h"
+#include "firecrackerport.h"
+#include "linerecorder.h"
+#include "mainmenu.h"
+#include "mainwindow.h"
+#include "memorysettingsstore.h"
+#include "recordingmessages.h"
+#include "recordingsoundplayer.h"
+#include "programfolder.h"
+#include "recordingwaiter.h"
+#include "settingsrowkeeper.h"
+#include "simulatedfirecracker.h"
+#include "testenvironment.h"
+#include "trbdatabase.h"
+#include "tooltips.h"
+#include "twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(DecodedCommand)
+
+namespace {
+
+// A main window on the simulated device with a fresh database and in-memory settings.
+struct Fixture
+{
+    explicit Fixture(const std::function<void(SettingsRow &)> &rowSetup = {})
+        : database(env.filePath(QStringLiteral("trb.tbz")))
+    {
+        TrbDatabase::create(database.path());
+        ProgramFolder::seed(env.programFolder());
+        row = std::make_unique<SettingsRowKeeper>(&database);
+        row->change([&](SettingsRow &r) {
+            r.comPort = QStringLiteral("sim");
+            r.housCode = QStringLiteral("1");
+            if (rowSetup)
+                rowSetup(r);
+        });
+        window = std::make_unique<MainWindow>(
+            TrbServices{store, *row, port, sounds, messages, env.programFolder()});
+        window->load();
+    }
+    template<typename T>
+    T *find(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+    QStringList sent() const
+    {
+        QStringList bits;
+        for (const QList<QVariant> &signal : decoded)
+            bits << signal.at(0).value<DecodedCommand>().dataBits;
+        return bits;
+    }
+    SettingsRow stored() const { return *database.loadSettingsRow(); }
+
+    TestEnvironment env;
+    TrbDatabase database;
+    MemorySettingsStore store;
+    RecordingSoundPlayer player;
+    EventSounds sounds{TrbSounds, store, player, env.programFolder()};
+    RecordingMessages messages;
+    LineRecorder pacer;
+    RecordingWaiter waiter;
+    FireCrackerPort port{pacer, waiter};
+    std::unique_ptr<SettingsRowKeeper> row;
+    QSignalSpy decoded{&port.simulator(), &SimulatedFireCracker::commandDecoded};
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsFromTheSettingsRow();
+    void unusableRowValuesAreHarmless_data();
+    void unusableRowValuesAreHarmless();
+    void buttonsSendAndPublish();
+    void rightButtonOnlyFlashes();
+    void bankSliderTwice();
+    void descriptionEditing();
+    void descriptionNeedsAHouseCode();
+    void tooltipsFollowThePreference();
+    void preferenceTogglesStore();
+    void minimizeTextToggles();
+    void groupPanelExpandsAndCollapses();
+    void timersToggle();
+    void sendToTrayWithoutATray();
+    void sendToTrayWithATray();
+    void shutdownWritesState();
+    void initializeTellsOnlyWhenVisible();
+};
+
+void TestMainWindow::startsFromTheSettingsRow()
+{
+    Fixture f([](SettingsRow &r) {
+        r.shiftG = QStringLiteral("1");
+        r.check6 = QStringLiteral("1");
+        r.grpName[2] = QStringLiteral("Kitchen");
+    });
+    QCOMPARE(f.find<QComboBox>(QStringLiteral("cboHouse"))->currentText(), QStringLiteral("B"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("lblCell(0)"))->text(), QStringLiteral("9"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("lblGrpLbl(2)"))->text(), QStringLiteral("Kitchen"));
+    QVERIFY(f.find<QPushButton>(QStringLiteral("ckbGroups"))->isChecked());
+    QCOMPARE(f.window->width(), Twips::toPixels(MainWindow::ExpandedWidthTwips, f.window->logicalDpiX()));
+    QVERIFY(f.port.simulated());
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("   Torlund"));
+}
+
+void TestMainWindow::unusableRowValuesAreHarmless_data()
+{
+    QTest::addColumn<QString>("housCode");
+    QTest::addColumn<QString>("shiftG");
+    QTest::addColumn<QString>("twoCheck4");
+    QTest::addColumn<QString>("comPort");
+
+    QTest::newRow("house x") << "x" << "0" << "00" << "sim";
+    QTest::newRow("house 99, bank 7") << "99" << "7" << "00" << "sim";
+    QTest::newRow("minimize text 1, port abc") << "0" << "" << "1" << "abc";
+}
+
+void TestMainWindow::unusableRowValuesAreHarmless()
+{
+    QFETCH(QString, housCode);
+    QFETCH(QString, shiftG);
+    QFETCH(QString, twoCheck4);
+    QFETCH(QString, comPort);
+
+    Fixture f([&](SettingsRow &r) {
+        r.housCode = housCode;
+        r.shiftG = shiftG;
+        r.twoCheck4 = twoCheck4;
+        r.comPort = comPort;
+    });
+    QTest::mousePress(f.find<QToolButton>(QStringLiteral("cmdOn(0)")), Qt::LeftButton);
+    QVERIFY(f.messages.texts().isEmpty());
+    f.window->close();
+    QCOMPARE(f.stored().comPort, comPort);
+    QCOMPARE(f.stored().twoCheck4.size(), 2);
+}
+
+void TestMainWindow::buttonsSendAndPublish()
+{
+    Fixture f;
+    f.window->show();
+    QSignalSpy recorder(&f.window->unitPanel(), &UnitPanel::recorderCommandTextChanged);
+    QSignalSpy group(&f.window->unitPanel(), &UnitPanel::groupCommandTextChanged);
+
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdOn(2)")), Qt::LeftButton);
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdAllOff")), Qt::LeftButton);
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdAllOff")), Qt::LeftButton);
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdDim")), Qt::LeftButton);
+    QCOMPARE(f.sent(), QStringList({"0111000000001000", "0111000011000000", "0111000011000000", "0111000010011000"}));
+    QCOMPARE(recorder.count(), 2 + 1 + 2);
+    QCOMPARE(group.count(), 1);
+    QVERIFY2(f.window->focusWidget() == f.window->focusSink(), "a button action leaves the focus on the focus sink");
+    QVERIFY(!f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
+    QCOMPARE(f.player.played().size(), 4);
+}
+
+void TestMainWindow::rightButtonOnlyFlashes()
+{
+    Fixture f;
+    auto *on = f.find<QToolButton>(QStringLiteral("cmdOn(0)"));
+    auto *flash = f.window->findChild<QTimer *>(QStringLiteral("tmrFlash"));
+    QTest::mousePress(on, Qt::RightButton);
+    QVERIFY(flash->isActive());
+    QVERIFY(f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
+    QTest::mouseRelease(on, Qt::RightButton);
+    QVERIFY(!flash->isActive());
+    QCOMPARE(f.decoded.count(), 0);
+}
+
+void TestMainWindow::bankSliderTwice()
+{
+    Fixture f;
+    f.database.updateDescription(1, 1, QStringLiteral("Desk"));
+    f.database.updateDescription(1, 9, QStringLiteral("Garden"));
+    f.window->unitPanel().selectHouse(1);
+    auto *slider = f.find<QLabel>(QStringLiteral("ImageSlide"));
+    auto *first = f.find<QLabel>(QStringLiteral("lblDescription(0)"));
+    QTest::mouseClick(slider, Qt::LeftButton);
+    QCOMPARE(first->text(), QStringLiteral("Garden"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("lblCell(7)"))->text(), QStringLiteral("16"));
+    QCOMPARE(Tooltips::tipOf(slider), QStringLiteral("Click for Units 1 thru 8"));
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblSlider")), Qt::LeftButton);
+    QCOMPARE(first->text(), QStringLiteral("Desk"));
+    QCOMPARE(f.window->unitPanel().currentHouseByte(), QStringLiteral("01110000"));
+}
+
+void TestMainWindow::descriptionEditing()
+{
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto *label = f.find<QLabel>(QStringLiteral("lblDescription(3)"));
+    auto *edit = f.find<QLineEdit>(QStringLiteral("txtDescription"));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QVERIFY(edit->isVisible());
+    QTest::keyClicks(edit, QStringLiteral("Twenty characters!!!X"));
+    QCOMPARE(edit->text().size(), 20);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(!edit->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Twenty characters!!!"));
+    QCOMPARE(f.database.readDescriptions(1, 1).at(3), QStringLiteral("Twenty characters!!!"));
+}
+
+void TestMainWindow::descriptionNeedsAHouseCode()
+{
+    Fixture f([](SettingsRow &r) { r.housCode = QStringLiteral("x"); });
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto *edit = f.find<QLineEdit>(QStringLiteral("txtDescription"));
+    QTest::mouseDClick(f.find<QLabel>(QStringLiteral("lblDescription(0)")), Qt::LeftButton);
+    QTest::keyClicks(edit, QStringLiteral("Lamp"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY2(edit->isVisible(), "the box stays open");
+    for (int house = 0; house < 16; ++house)
+        QCOMPARE(f.database.readDescriptions(house, 1), QStringList(8));
+}
+
+void TestMainWindow::tooltipsFollowThePreference()
+{
+    Fixture f;
+    QAction *toggle = f.window->menu().toolTips;
+    QVERIFY(toggle->isChecked());
+    QCOMPARE(f.find<QComboBox>(QStringLiteral("cboHouse"))->toolTip(),
+             QStringLiteral("Click on or type letter to select House Code"));
+    QCOMPARE(f.find<QToolButton>(QStringLiteral("cmdOff(4)"))->toolTip(), QStringLiteral("Turn Unit 5 OFF"));
+
+    toggle->trigger();
+    QCOMPARE(f.stored().check4, QStringLiteral("0"));
+    const QList<QWidget *> controls = f.window->findChildren<QWidget *>();
+    for (const QWidget *control : controls)
+        QVERIFY2(control->toolTip().isEmpty(), qPrintable(control->objectName()));
+    // Tips set while they are off stay empty too.
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("ImageSlide")), Qt::LeftButton);
+    QVERIFY(f.find<QToolButton>(QStringLiteral("cmdOn(0)"))->toolTip().isEmpty());
+
+    toggle->trigger();
+    QCOMPARE(f.find<QToolButton>(QStringLiteral("cmdOn(0)"))->toolTip(), QStringLiteral("Turn Unit 9 ON"));
+}
+
+void TestMainWindow::preferenceTogglesStore()
+{
+    Fixture f;
+    MainMenu &menu = f.window->menu();
+    auto *quick = f.find<QPushButton>(QStringLiteral("cmdPanic"));
+    QVERIFY(!menu.showQuick->isChecked());
+    menu.showQuick->trigger();
+    QCOMPARE(f.stored().check3, QStringLiteral("1"));
+    QVERIFY(!quick->isHidden());
+    QVERIFY(menu.quickRun->isVisible());
+    menu.showDelay->trigger();
+    QCOMPARE(f.stored().check5, QStringLiteral("1"));
+
+    // Works the same while the window is hidden in the tray.
+    menu.sound->trigger();
+    QCOMPARE(f.store.read(QStringLiteral("Settings"), QStringLiteral("Sounds"), QString()), QStringLiteral("False"));
+    menu.sound->trigger();
+    QCOMPARE(f.store.read(QStringLiteral("Settings"), QStringLiteral("Sounds"), QString()), QStringLiteral("True"));
+}
+
+void TestMainWindow::minimizeTextToggles()
+{
+    Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("01"); });
+    MainMenu &menu = f.window->menu();
+    QVERIFY(!menu.minimizeOnStart->isChecked());
+    QVERIFY(menu.minimizeToTray->isChecked());
+    QCOMPARE(Tooltips::tipOf(f.find<QLabel>(QStringLiteral("lblMin"))), QStringLiteral(" Send to system tray "));
+    menu.minimizeOnStart->trigger();
+    QCOMPARE(f.stored().twoCheck4, QStringLiteral("11"));
+    menu.minimizeToTray->trigger();
+    QCOMPARE(f.stored().twoCheck4, QStringLiteral("10"));
+    QCOMPARE(Tooltips::tipOf(f.find<QLabel>(QStringLiteral("lblMin"))),
+             QStringLiteral(" Minimize (Right click sends to tray)"));
+}
+
+void TestMainWindow::groupPanelExpandsAndCollapses()
+{
+    Fixture f;
+    f.window->show();
+    const int collapsed = f.window->width();
+    auto *showGroups = f.find<QLabel>(QStringLiteral("Label12"));
+    QTest::mouseClick(showGroups, Qt::LeftButton);
+    QVERIFY(f.window->width() > collapsed);
+    QVERIFY(showGroups->isHidden());
+    QCOMPARE(f.stored().check6, QStringLiteral("1"));
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblCloseGrp")), Qt::LeftButton);
+    QCOMPARE(f.window->width(), collapsed);
+    QCOMPARE(f.stored().check6, QStringLiteral("0"));
+    QTest::mouseClick(f.find<QPushButton>(QStringLiteral("ckbGroups")), Qt::LeftButton);
+    QCOMPARE(f.stored().check6, QStringLiteral("1"));
+}
+
+void TestMainWindow::timersToggle()
+{
+    Fixture f;
+    QSignalSpy toggled(f.window.get(), &MainWindow::timersToggled);
+    auto *timers = f.find<QPushButton>(QStringLiteral("Check1"));
+    QTest::mouseClick(timers, Qt::LeftButton);
+    QCOMPARE(f.stored().check1, QStringLiteral("1"));
+    QCOMPARE(timers->palette().color(QPalette::Button), QColor(0, 255, 0));
+    QCOMPARE(f.window->trayToolTip(), QStringLiteral("   Torlund (Timers ON)"));
+    QCOMPARE(timers->text(), QStringLiteral("&Timers      "));
+    QTest::mouseClick(timers, Qt::LeftButton);
+    QCOMPARE(f.stored().check1, QStringLiteral("0"));
+    QCOMPARE(timers->palette().color(QPalette::Button), QColor(192, 192, 192));
+    QCOMPARE(f.window->trayToolTip(), QStringLiteral("   Torlund (Timers OFF)"));
+    QCOMPARE(toggled.count(), 2);
+}
+
+void TestMainWindow::sendToTrayWithoutATray()
+{
+    Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("01"); });
+    f.window->setTrayAvailability([] { return false; });
+    f.window->show();
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::LeftButton);
+    QVERIFY2(f.window->isVisible(), "never hidden without a way back");
+    QVERIFY(f.window->isMinimized());
+    QVERIFY(!f.window->inTray());
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
+void TestMainWindow::sendToTrayWithATray()
+{
+    Fixture f;
+    f.window->setTrayAvailability([] { return true; });
+    f.window->show();
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::RightButton);
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.window->inTray());
+    QVERIFY(f.window->trayIcon()->isVisible());
+    QCOMPARE(f.window->trayIcon()->toolTip(), QStringLiteral("   Torlund (Timers OFF)"));
+    f.window->setTimersOn(true);
+    QCOMPARE(f.window->trayIcon()->toolTip(), QStringLiteral("   Torlund (Timers ON)"));
+
+    Q_EMIT f.window->trayIcon()->activated(QSystemTrayIcon::DoubleClick);
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.window->inTray());
+    QVERIFY(!f.window->trayIcon()->isVisible());
+}
+
+void TestMainWindow::shutdownWritesState()
+{
+    Fixture f;
+    QSignalSpy closing(f.window.get(), &MainWindow::closing);
+    f.window->show();
+    f.window->move(150, 90);
+    f.window->unitPanel().selectHouse(9);
+    f.window->unitPanel().switchBank();
+    f.window->setTimersOn(true);
+    f.window->close();
+    QCOMPARE(closing.count(), 1);
+    const SettingsRow row = f.stored();
+    QCOMPARE(row.housCode, QStringLiteral("9"));
+    QCOMPARE(row.shiftG, QStringLiteral("1"));
+    QCOMPARE(row.check1, QStringLiteral("1"));
+    QCOMPARE(row.twoCheck4, QStringLiteral("00"));
+    QCOMPARE(f.store.read(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QString()),
+             QString::number(Twips::fromPixels(f.window->x(), f.window->logicalDpiX())));
+    QCOMPARE(f.store.read(QStringLiteral("Database16"), QStringLiteral("CurrentExePath"), QString()),
+             f.env.programFolder());
+    QCOMPARE(f.sounds.path(TrbSound::ResizeWindow), QStringLiteral("none"));
+}
+
+void TestMainWindow::initializeTellsOnlyWhenVisible()
+{
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("99"); });
+    QVERIFY2(f.messages.texts().isEmpty(), "a hidden window fails silently");
+    QVERIFY(!f.port.isOpen());
+    f.window->show();
+    QVERIFY(!f.window->Initialize());
+    QCOMPARE(f.messages.texts(), QStringList{"Communication Port is not set up!"});
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

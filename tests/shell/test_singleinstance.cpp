@@ -1,0 +1,417 @@
+#include "memorysettingsstore.h"
+#include "settingkeys.h"
+#include "singleinstance.h"
+#include "testenvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a blocking client on another thread while this one serves, as a
+// second TRB process would.
+template<typename Result>
+Result whileServing(std::function<Result()> client)
+{
+    auto future = std::async(std::launch::async, std::move(client));
+    while (future.wait_for(0ms) != std::future_status::ready)
+        QTest::qWait(5);
+    return future.get();
+}
+
+bool handOver(const SettingsStore &settings, const QString &argument, const QString &workingFolder)
+{
+    return whileServing<bool>([&] {
+        return SingleInstance::handOverToRunningInstance(settings, argument, workingFolder, 3000);
+    });
+}
+
+struct RawReply
+{
+    QByteArray answer;
+    bool closedByServer = false;
+};
+
+// Sends bytes the way no TRB would and collects what comes back.
+RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
+{
+    return whileServing<RawReply>([&] {
+        RawReply reply;
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        if (!socket.waitForConnected(2000))
+            return reply;
+        socket.write(bytes);
+        socket.waitForBytesWritten(2000);
+        // Read until the server ends the connection.
+        const QDeadlineTimer deadline(3000);
+        while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+            reply.answer += socket.readAll();
+        }
+        reply.answer += socket.readAll();
+        reply.closedByServer = socket.state() != QLocalSocket::ConnectedState;
+        return reply;
+    });
+}
+
+// What a crashed instance leaves behind: a socket file nobody listens on.
+bool makeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+bool writeFile(const QString &path, const QByteArray &content = "\"0110000000000000 0001\"\r\n")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// XDG_RUNTIME_DIR is not among the variables TestEnvironment restores.
+class RuntimeDirGuard
+{
+public:
+    RuntimeDirGuard()
+        : m_value(qgetenv("XDG_RUNTIME_DIR"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+    }
+    ~RuntimeDirGuard()
+    {
+        if (m_wasSet)
+            qputenv("XDG_RUNTIME_DIR", m_value);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    Q_DISABLE_COPY_MOVE(RuntimeDirGuard)
+
+private:
+    QByteArray m_value;
+    bool m_wasSet;
+};
+
+// A first instance listening on a socket inside the test's folder, with
+// a few macro files beside it.
+struct Running
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    QString macro = env.filePath(QStringLiteral("macros/lights.cro"));
+    QString spaced = env.filePath(QStringLiteral("my macros/all off.cro"));
+    QString socketPath = env.filePath(QStringLiteral("trb.sock"));
+    std::unique_ptr<InstanceServer> server;
+    std::unique_ptr<QSignalSpy> played;
+
+    bool start()
+    {
+        if (!writeFile(macro) || !writeFile(spaced))
+            return false;
+        server = std::make_unique<InstanceServer>(settings, socketPath);
+        played = std::make_unique<QSignalSpy>(server.get(), &InstanceServer::handOver);
+        return server->listen() == InstanceServer::ListenResult::Listening;
+    }
+    QStringList playedPaths() const
+    {
+        QStringList paths;
+        for (const QList<QVariant> &call : std::as_const(*played))
+            paths.append(call.value(0).toString());
+        return paths;
+    }
+};
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstInstancePublishesAnOwnerOnlySocket();
+    void handOver_data();
+    void handOver();
+    void badInputIsDroppedAndServingGoesOn_data();
+    void badInputIsDroppedAndServingGoesOn();
+    void silentClientIsDropped();
+    void staleSocketFileIsTakenOver();
+    void liveInstanceIsLeftAlone();
+    void noRunningInstance_data();
+    void noRunningInstance();
+    void argumentPath_data();
+    void argumentPath();
+    void defaultServerName_data();
+    void defaultServerName();
+};
+
+void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
+{
+    Running first;
+    QVERIFY(first.start());
+
+    QVERIFY(first.server->isListening());
+    QCOMPARE(first.server->fullServerName(), first.socketPath);
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(first.settings), first.socketPath);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(first.socketPath).permissions() & others, QFileDevice::Permissions());
+
+    QVERIFY(whileServing<bool>([&] { return SingleInstance::isAnotherInstanceRunning(first.settings, 3000); }));
+    QCOMPARE(first.played->count(), 0);
+
+    QLocalSocket socket;
+    socket.connectToServer(first.socketPath);
+    QVERIFY(socket.waitForConnected(1000));
+    QCOMPARE(SingleInstance::peerUserId(socket.socketDescriptor()), qint64(::getuid()));
+    QCOMPARE(SingleInstance::peerUserId(-1), qint64(-1));
+}
+
+void TestSingleInstance::handOver_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("workingFolder");
+    QTest::addColumn<QString>("played");
+
+    // "<root>" stands for the test's folder.
+    QTest::newRow("no path: answered, nothing played") << QString() << QStringLiteral("<root>") << QString();
+    QTest::newRow("absolute path of a macro: played")
+        << QStringLiteral("<root>/macros/lights.cro") << QStringLiteral("/") << QStringLiteral("<root>/macros/lights.cro");
+    QTest::newRow("path in double quotes: played without them")
+        << QStringLiteral("\"<root>/my macros/all off.cro\"") << QStringLiteral("/")
+        << QStringLiteral("<root>/my macros/all off.cro");
+    QTest::newRow("relative path: taken from the sender's folder")
+        << QStringLiteral("lights.cro") << QStringLiteral("<root>/macros") << QStringLiteral("<root>/macros/lights.cro");
+    QTest::newRow("quoted relative path with dot-dot: cleaned")
+        << QStringLiteral("\"../my macros/all off.cro\"") << QStringLiteral("<root>/macros")
+        << QStringLiteral("<root>/my macros/all off.cro");
+    QTest::newRow("missing file: answered, not played")
+        << QStringLiteral("<root>/macros/gone.cro") << QStringLiteral("/") << QString();
+    QTest::newRow("a folder: not played") << QStringLiteral("<root>/macros") << QStringLiteral("/") << QString();
+    QTest::newRow("unreadable file: not played")
+        << QStringLiteral("<root>/macros/locked.cro") << QStringLiteral("/") << QString();
+}
+
+void TestSingleInstance::handOver()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, workingFolder);
+    QFETCH(QString, played);
+    Running first;
+    QVERIFY(first.start());
+    const QString locked = first.env.filePath(QStringLiteral("macros/locked.cro"));
+    QVERIFY(writeFile(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (argument.contains(QLatin1String("locked")) && QFileInfo(locked).isReadable())
+        QSKIP("file permissions do not bind this user");
+    const auto resolve = [&](QString text) { return text.replace(QLatin1String("<root>"), first.env.root()); };
+
+    QVERIFY(::handOver(first.settings, resolve(argument), resolve(workingFolder)));
+
+    const QStringList expected = played.isEmpty() ? QStringList() : QStringList{resolve(played)};
+    QCOMPARE(first.playedPaths(), expected);
+}
+
+void TestSingleInstance::badInputIsDroppedAndServingGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("played");
+
+    // "<macro>" stands for the readable macro's absolute path.
+    QTest::newRow("CR LF line end: played") << QByteArray("<macro>\r\n") << true << true;
+    QTest::newRow("invalid UTF-8: answered, not played") << QByteArray("\xff\xfe<macro>\n") << true << false;
+    QTest::newRow("NUL cutting the name short: not played")
+        << QByteArray("<macro>\0/../nothing\n", 22) << true << false;
+    QTest::newRow("relative path from a stranger: not played") << QByteArray("lights.cro\n") << true << false;
+    QTest::newRow("only the first line counts") << QByteArray("\n<macro>\n") << true << false;
+    QTest::newRow("over-long line: dropped unanswered")
+        << QByteArray(SingleInstance::MaxLineBytes + 10, 'a') + '\n' << false << false;
+    QTest::newRow("endless bytes without a line end: dropped")
+        << QByteArray(3 * SingleInstance::MaxLineBytes, '\x01') << false << false;
+    QTest::newRow("binary noise with line ends: answered, not played")
+        << QByteArray("\x00\x01\x02\x03\n\n\n", 7) << true << false;
+}
+
+void TestSingleInstance::badInputIsDroppedAndServingGoesOn()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, answered);
+    QFETCH(bool, played);
+    Running first;
+    QVERIFY(first.start());
+    bytes.replace("<macro>", QFile::encodeName(first.macro));
+
+    const RawReply reply = sendRaw(first.socketPath, bytes);
+
+    QCOMPARE(reply.answer, answered ? QByteArray(SingleInstance::Acknowledgement) : QByteArray());
+    QVERIFY(reply.closedByServer);
+    QCOMPARE(first.playedPaths(), played ? QStringList{first.macro} : QStringList());
+
+    first.played->clear();
+    QVERIFY2(::handOver(first.settings, first.macro, QStringLiteral("/")), "the server still serves");
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::silentClientIsDropped()
+{
+    Running first;
+    QVERIFY(first.start());
+    first.server->setIdleTimeout(100);
+
+    QLocalSocket silent;
+    silent.connectToServer(first.socketPath);
+    QVERIFY(silent.waitForConnected(1000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 3000);
+    QCOMPARE(first.played->count(), 0);
+}
+
+void TestSingleInstance::staleSocketFileIsTakenOver()
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString path = env.filePath(QStringLiteral("trb.sock"));
+    const QString macro = env.filePath(QStringLiteral("lights.cro"));
+    QVERIFY(writeFile(macro));
+    QVERIFY(makeStaleSocket(path));
+
+    InstanceServer server(settings, path);
+    QSignalSpy played(&server, &InstanceServer::handOver);
+    QCOMPARE(server.listen(), InstanceServer::ListenResult::Listening);
+
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), path);
+    QVERIFY(::handOver(settings, macro, QStringLiteral("/")));
+    QCOMPARE(played.count(), 1);
+    QCOMPARE(played.at(0).at(0).toString(), macro);
+}
+
+void TestSingleInstance::liveInstanceIsLeftAlone()
+{
+    Running first;
+    QVERIFY(first.start());
+    MemorySettingsStore secondSettings;
+
+    InstanceServer second(secondSettings, first.socketPath);
+    QCOMPARE(second.listen(), InstanceServer::ListenResult::OtherInstanceRunning);
+    QVERIFY(!second.isListening());
+    QVERIFY(!secondSettings.contains(QStringLiteral("ActiveWindow"), QStringLiteral("Handle")));
+    QVERIFY2(::handOver(first.settings, first.macro, QStringLiteral("/")), "the first instance's socket is intact");
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::noRunningInstance_data()
+{
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<bool>("staleFile");
+
+    QTest::newRow("nothing published") << QString() << false;
+    QTest::newRow("published socket is gone") << QStringLiteral("<root>/trb.sock") << false;
+    QTest::newRow("socket file left by a crash") << QStringLiteral("<root>/trb.sock") << true;
+    QTest::newRow("a window handle from an old version") << QStringLiteral("1311052") << false;
+}
+
+void TestSingleInstance::noRunningInstance()
+{
+    QFETCH(QString, handle);
+    QFETCH(bool, staleFile);
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    handle.replace(QLatin1String("<root>"), env.root());
+    if (staleFile)
+        QVERIFY(makeStaleSocket(handle));
+    if (!handle.isEmpty())
+        SettingKeys::ActiveWindowHandle.write(settings, handle);
+    const QString macro = env.filePath(QStringLiteral("lights.cro"));
+    QVERIFY(writeFile(macro));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!SingleInstance::handOverToRunningInstance(settings, macro, QStringLiteral("/"), 5000));
+    QVERIFY(!SingleInstance::isAnotherInstanceRunning(settings, 5000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+}
+
+void TestSingleInstance::argumentPath_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty stays empty") << QString() << QString();
+    QTest::newRow("a pair of quotes alone is empty") << QStringLiteral("\"\"") << QString();
+    QTest::newRow("absolute path unchanged") << QStringLiteral("/srv/m/a.cro") << QStringLiteral("/srv/m/a.cro");
+    QTest::newRow("quotes removed") << QStringLiteral("\"/srv/m/a b.cro\"") << QStringLiteral("/srv/m/a b.cro");
+    QTest::newRow("opening quote without a closing one") << QStringLiteral("\"/srv/m/a.cro")
+                                                         << QStringLiteral("/srv/m/a.cro");
+    QTest::newRow("quote only at the end is part of the name") << QStringLiteral("a.cro\"")
+                                                               << QStringLiteral("/home/u/a.cro\"");
+    QTest::newRow("relative against the working folder") << QStringLiteral("sub/./a.cro")
+                                                         << QStringLiteral("/home/u/sub/a.cro");
+    QTest::newRow("dot-dot resolved") << QStringLiteral("\"../a.cro\"") << QStringLiteral("/home/a.cro");
+}
+
+void TestSingleInstance::argumentPath()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+    QCOMPARE(SingleInstance::argumentPath(argument, QStringLiteral("/home/u")), expected);
+}
+
+void TestSingleInstance::defaultServerName_data()
+{
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("inRuntimeDir");
+
+    QTest::newRow("private runtime folder is used") << QStringLiteral("<root>/run") << true << true;
+    QTest::newRow("no runtime folder: per-user name") << QString() << false << false;
+    QTest::newRow("runtime folder that does not exist") << QStringLiteral("<root>/missing") << false << false;
+    QTest::newRow("relative runtime folder is ignored") << QStringLiteral("run") << false << false;
+    QTest::newRow("runtime folder too long for a socket")
+        << QStringLiteral("<root>/") + QString(100, u'd') << true << false;
+}
+
+void TestSingleInstance::defaultServerName()
+{
+    QFETCH(QString, runtimeDir);
+    QFETCH(bool, create);
+    QFETCH(bool, inRuntimeDir);
+    TestEnvironment env;
+    RuntimeDirGuard guard;
+    runtimeDir.replace(QLatin1String("<root>"), env.root());
+    if (create)
+        QVERIFY(QDir().mkpath(runtimeDir));
+    if (runtimeDir.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+
+    const QString ourName = QStringLiteral("torlund-trb-") + QString::number(::getuid());
+    QCOMPARE(SingleInstance::defaultServerName(), inRuntimeDir ? runtimeDir + QLatin1Char('/') + ourName : ourName);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "test_singleinstance.moc"

@@ -1,0 +1,136 @@
+#include "databaselocator.h"
+#include "devicemonitorwindow.h"
+#include "firecrackerport.h"
+#include "mainwindow.h"
+#include "portsetupwindow.h"
+#include "programfolder.h"
+#include "recordingmessages.h"
+#include "recordingsoundplayer.h"
+#include "settingsrowkeeper.h"
+#include "splashwindow.h"
+#include "testenvironment.h"
+#include "trbapplication.h"
+#include "trbdatabase.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class NoDatabasePrompt final : public DatabasePrompt
+{
+public:
+    QString askForDatabase() override
+    {
+        ++asked;
+        return {};
+    }
+    int asked = 0;
+};
+
+// TRB started in this process on a seeded program folder.
+struct Fixture
+{
+    explicit Fixture(const std::function<void(SettingsRow &)> &rowSetup, bool trayAvailable = false)
+    {
+        ProgramFolder::seed(env.programFolder());
+        TrbDatabase database(env.programFolder() + QStringLiteral("/trb.tbz"));
+        SettingsRow row = *database.loadSettingsRow();
+        rowSetup(row);
+        database.writeSettingsRow(row);
+        trb = std::make_unique<TrbApplication>(TrbApplication::Environment{
+            env.programFolder(), messages, prompt, player, [trayAvailable] { return trayAvailable; }});
+    }
+    void startAndWait()
+    {
+        QSignalSpy started(trb.get(), &TrbApplication::started);
+        trb->start();
+        QVERIFY(trb->splash()->isVisible());
+        QVERIFY(started.wait(5000));
+    }
+
+    TestEnvironment env;
+    RecordingMessages messages;
+    NoDatabasePrompt prompt;
+    RecordingSoundPlayer player;
+    std::unique_ptr<TrbApplication> trb;
+};
+
+} // namespace
+
+class TestTrbApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void portNotSetUpAsksForIt();
+    void absentPortIsSilent();
+    void minimizeOnStartKeepsTheWindowInTheTray();
+    void minimizeOnStartWithoutATrayMinimizes();
+    void simulatedPortShowsTheMonitor();
+    void withoutADatabaseTrbStillRuns();
+};
+
+void TestTrbApplication::portNotSetUpAsksForIt()
+{
+    Fixture f([](SettingsRow &) {});
+    f.startAndWait();
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Please select the communication port where your Firecracker is installed"});
+    QVERIFY(f.trb->portSetup()->isVisible());
+    QVERIFY(!f.trb->splash()->isVisible());
+}
+
+void TestTrbApplication::absentPortIsSilent()
+{
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("/dev/torlund-absent"); });
+    f.startAndWait();
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QVERIFY(f.messages.texts().isEmpty());
+    QVERIFY(!f.trb->portSetup()->isVisible());
+    QVERIFY(!f.trb->port().isOpen());
+}
+
+void TestTrbApplication::minimizeOnStartKeepsTheWindowInTheTray()
+{
+    Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("10"); r.comPort = QStringLiteral("sim"); }, true);
+    f.startAndWait();
+    QVERIFY(!f.trb->mainWindow()->isVisible());
+    QVERIFY(f.trb->mainWindow()->inTray());
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
+void TestTrbApplication::minimizeOnStartWithoutATrayMinimizes()
+{
+    Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("11"); r.comPort = QStringLiteral("sim"); }, false);
+    f.startAndWait();
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QVERIFY(f.trb->mainWindow()->isMinimized());
+    QVERIFY(!f.trb->mainWindow()->inTray());
+}
+
+void TestTrbApplication::simulatedPortShowsTheMonitor()
+{
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("sim"); });
+    f.startAndWait();
+    QVERIFY(f.trb->port().simulated());
+    QVERIFY(f.trb->monitor() && f.trb->monitor()->isVisible());
+}
+
+void TestTrbApplication::withoutADatabaseTrbStillRuns()
+{
+    Fixture f([](SettingsRow &) {});
+    QFile::remove(f.env.programFolder() + QStringLiteral("/trb.tbz"));
+    f.startAndWait();
+    QCOMPARE(f.prompt.asked, 1);
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QCOMPARE(f.trb->settings().read(QStringLiteral("Database16"), QStringLiteral("Path"), QStringLiteral("x")),
+             QString());
+}
+
+QTEST_MAIN(TestTrbApplication)
+#include "test_trbapplication.moc"
