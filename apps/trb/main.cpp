@@ -25,7 +25,9 @@ int main(int argc, char *argv[])
         return 0;
 
     const QString folder = ProgramFolder::path();
-    if (!ProgramFolder::seed(folder) || !ProgramFolder::enter(folder)) {
+    // The run command of a fresh machine starts on the simulated FireCracker.
+    const QString initialPort = qEnvironmentVariable("TRB_INITIAL_PORT");
+    if (!ProgramFolder::seed(folder, initialPort) || !ProgramFolder::enter(folder)) {
         QMessageBox::critical(nullptr, QString(), QObject::tr("Cannot use the program folder %1.").arg(folder));
         return 1;
     }

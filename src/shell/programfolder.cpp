@@ -21,7 +21,7 @@ QString path()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Torlund");
 }
 
-bool seed(const QString &folder)
+bool seed(const QString &folder, const QString &initialPort)
 {
     QDir dir(folder);
     if (dir.exists())
@@ -36,7 +36,13 @@ bool seed(const QString &folder)
         if (QFile::copy(source, target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-    TrbDatabase::create(dir.filePath(QStringLiteral("trb.tbz")));
+    TrbDatabase database(dir.filePath(QStringLiteral("trb.tbz")));
+    if (TrbDatabase::create(database.path()) && !initialPort.isEmpty()) {
+        if (auto row = database.loadSettingsRow()) {
+            row->comPort = initialPort;
+            database.writeSettingsRow(*row);
+        }
+    }
     return true;
 }
 

@@ -10,9 +10,10 @@ namespace ProgramFolder {
 QString path();
 
 // On first start (the folder does not exist yet) creates it, copies the
-// shipped files into it and makes a fresh trb.tbz. Later starts leave the
+// shipped files into it and makes a fresh trb.tbz, whose port is
+// initialPort when one is given (else "not set up"). Later starts leave the
 // user's files alone. False when the folder cannot be made.
-bool seed(const QString &folder);
+bool seed(const QString &folder, const QString &initialPort = QString());
 
 // Makes the folder the working folder, so bare file names resolve there.
 bool enter(const QString &folder);

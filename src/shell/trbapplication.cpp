@@ -105,8 +105,11 @@ void TrbApplication::showPortSetup()
 
 void TrbApplication::showMonitor()
 {
-    if (!m_monitor)
+    if (!m_monitor) {
         m_monitor = std::make_unique<DeviceMonitorWindow>(m_port.simulator());
+        // Beside the main window, not over it.
+        m_monitor->move(m_main->frameGeometry().topRight() + QPoint(12, 0));
+    }
     m_monitor->show();
     m_monitor->raise();
 }

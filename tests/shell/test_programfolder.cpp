@@ -13,6 +13,7 @@ class TestProgramFolder : public QObject
 private Q_SLOTS:
     void pathComesFromTrbHomeElseTheUsersDataFolder();
     void firstStartSeedsTheFolder();
+    void firstStartCanChooseThePort();
     void laterStartsLeaveTheUsersFilesAlone();
     void unusableFolderIsReported();
 };
@@ -39,6 +40,18 @@ void TestProgramFolder::firstStartSeedsTheFolder()
     const auto row = TrbDatabase(folder + QStringLiteral("/trb.tbz")).loadSettingsRow();
     QVERIFY(row);
     QCOMPARE(row->comPort, QStringLiteral("99"));
+}
+
+void TestProgramFolder::firstStartCanChooseThePort()
+{
+    TestEnvironment env;
+    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
+    QCOMPARE(TrbDatabase(env.programFolder() + QStringLiteral("/trb.tbz")).loadSettingsRow()->comPort,
+             QStringLiteral("sim"));
+    // Only a new folder takes it.
+    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("3")));
+    QCOMPARE(TrbDatabase(env.programFolder() + QStringLiteral("/trb.tbz")).loadSettingsRow()->comPort,
+             QStringLiteral("sim"));
 }
 
 void TestProgramFolder::laterStartsLeaveTheUsersFilesAlone()
