@@ -373,6 +373,11 @@ void MainWindow::flashOff()
     m_unitPanelWidget->flashOff();
 }
 
+void MainWindow::showIndicator(bool lit)
+{
+    m_unitPanelWidget->showIndicator(lit);
+}
+
 QString MainWindow::trayToolTip() const
 {
     return (Caption + (m_preferences.timersOn() ? tr(" (Timers ON)") : tr(" (Timers OFF)"))).left(63);

@@ -57,6 +57,7 @@ public:
     // Shown and blinking while a timer's macro runs.
     void setTimerRunning(bool running);
     void flashOff();
+    void showIndicator(bool lit);
     // Where no notification area exists the window minimizes normally instead.
     void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     QSystemTrayIcon *trayIcon() const { return m_tray; }

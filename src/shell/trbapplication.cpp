@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "portsetupwindow.h"
+#include "settingkeys.h"
 #include "settingsrowkeeper.h"
 #include "singleinstance.h"
 #include "splashwindow.h"
@@ -96,6 +97,20 @@ void TrbApplication::loadMainWindow()
 
     if (m_port.simulated())
         showMonitor();
+}
+
+PlayerContext TrbApplication::playerContext()
+{
+    PlayerContext context{m_port, m_waiter};
+    context.indicator = [this](bool lit) {
+        if (m_main)
+            m_main->showIndicator(lit);
+    };
+    context.playCommandSound = [this] { m_sounds.play(TrbSound::MacroSendsCommand); };
+    // The timers window's "Sound on each command in macro" box keeps its state here.
+    context.macroSoundOption = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
+    context.clickSoundsOn = [this] { return m_sounds.masterOn(); };
+    return context;
 }
 
 void TrbApplication::showPortSetup()

@@ -6,6 +6,7 @@
 #include "firecrackerport.h"
 #include "holdtimepacer.h"
 #include "inisettingsstore.h"
+#include "macroplayer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,6 +54,8 @@ public:
     PortSetupWindow *portSetup() const { return m_portSetup.get(); }
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
     FireCrackerPort &port() { return m_port; }
+    // What the macro players of this run send through and show on.
+    PlayerContext playerContext();
     SettingsStore &settings() { return m_settings; }
 
 Q_SIGNALS:

@@ -30,6 +30,8 @@ public:
     void setUnitOnClickSilent(bool silent) { m_unitOnSilent = silent; }
     // Stops the flashing and shows the unlit indicator.
     void flashOff();
+    // The players light the indicator while they send.
+    void showIndicator(bool lit);
     // Labels that drag the whole window, as the background does.
     QList<QWidget *> dragHandles() const;
     QComboBox *houseList() const { return m_house; }
@@ -53,7 +55,6 @@ private:
     void switchBank();
     void editDescription(int row);
     void saveDescription();
-    void showIndicator(bool lit);
     void clickSound();
     void afterAction();
     bool windowVisible() const;

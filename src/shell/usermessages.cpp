@@ -1,9 +1,15 @@
 #include "usermessages.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 
 void MessageBoxes::inform(QWidget *parent, const QString &text)
 {
     QMessageBox::information(parent, QGuiApplication::applicationDisplayName(), text);
+}
+
+QMessageBox::StandardButton MessageBoxes::ask(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons)
+{
+    return QMessageBox::question(parent, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
+                                 buttons);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,9 @@ public:
 
     // An OK box titled with the application title.
     virtual void inform(QWidget *parent, const QString &text) = 0;
+    // A question with the given buttons; an empty title shows the application title.
+    virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons) = 0;
 };
 
 // Real message boxes.
@@ -19,4 +23,6 @@ class MessageBoxes final : public UserMessages
 {
 public:
     void inform(QWidget *parent, const QString &text) override;
+    QMessageBox::StandardButton ask(QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulatedfirecracker.h"
+#include "x10sender.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -13,7 +14,7 @@ class Waiter;
 
 // The one port through which TRB talks to the FireCracker: a real serial port
 // chosen by COM number or device path, or the simulated device ("sim").
-class FireCrackerPort
+class FireCrackerPort final : public X10Sender
 {
 public:
     static inline const QString WakePattern = QStringLiteral("1000000000000000000000001");
@@ -22,7 +23,7 @@ public:
     static inline const QString SimulatedName = QStringLiteral("sim");
 
     FireCrackerPort(LinePacer &pacer, Waiter &waiter);
-    ~FireCrackerPort();
+    ~FireCrackerPort() override;
 
     // Closes the current port and opens the one the text names: empty means
     // port 1, a number n is /dev/ttyS{n-1}, a path is taken as it stands. On
@@ -42,10 +43,9 @@ public:
 
     // Sending on a closed port does nothing and reports nothing.
     void sendBits(QStringView bits);
-    void sendDataBits(QStringView dataBits);
-    void sendWake();
-    // The return pattern twice, 150 ms apart, without processing events.
-    void frmReturn();
+    void sendDataBits(QStringView dataBits) override;
+    void sendWake() override;
+    void frmReturn() override;
 
     static QString devicePathFor(const QString &portText);
     // What the user reads when the port cannot be opened, the system's reason on its last line.

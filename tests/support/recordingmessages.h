@@ -2,16 +2,40 @@
 
 #include "usermessages.h"
 
+#include <QList>
 #include <QStringList>
 
-// Answers every message box at once and remembers its text.
+// Answers every message box at once and remembers its text. Questions get
+// the queued answers in turn, then the first of the offered buttons.
 class RecordingMessages final : public UserMessages
 {
 public:
     void inform(QWidget *, const QString &text) override { m_texts.append(text); }
+    QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons) override
+    {
+        m_texts.append(text);
+        m_titles.append(title);
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        for (const auto button : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+            if (buttons.testFlag(button))
+                return button;
+        }
+        return QMessageBox::NoButton;
+    }
+
+    void queueAnswer(QMessageBox::StandardButton answer) { m_answers.append(answer); }
     QStringList texts() const { return m_texts; }
-    void clear() { m_texts.clear(); }
+    QStringList titles() const { return m_titles; }
+    void clear()
+    {
+        m_texts.clear();
+        m_titles.clear();
+    }
 
 private:
     QStringList m_texts;
+    QStringList m_titles;
+    QList<QMessageBox::StandardButton> m_answers;
 };

@@ -1,0 +1,98 @@
+#include "macrofile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+bool MacroLine::hasValidDataBits() const
+{
+    if (dataBits.size() != MacroFile::DataBitsLength)
+        return false;
+    return std::all_of(dataBits.begin(), dataBits.end(), [](QChar c) { return c == u'0' || c == u'1'; });
+}
+
+std::optional<double> MacroLine::pause() const
+{
+    bool ok = false;
+    const double seconds = pauseText.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds))
+        return std::nullopt;
+    return seconds;
+}
+
+namespace MacroFile {
+
+QString pauseText(double seconds)
+{
+    return paddedPause(QString::number(seconds, 'g', 12));
+}
+
+QString paddedPause(const QString &text)
+{
+    return text.rightJustified(PausePadding, QLatin1Char('0'));
+}
+
+MacroLine splitField(const QString &field)
+{
+    return {field.left(DataBitsLength), field.mid(DataBitsLength)};
+}
+
+namespace {
+
+QString fieldOf(QByteArray line)
+{
+    while (line.endsWith('\r') || line.endsWith('\n'))
+        line.chop(1);
+    const QString text = QString::fromLatin1(line).trimmed();
+    if (text.startsWith(QLatin1Char('"'))) {
+        const qsizetype end = text.indexOf(QLatin1Char('"'), 1);
+        return end < 0 ? text.mid(1) : text.mid(1, end - 1);
+    }
+    return text.section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+} // namespace
+
+std::optional<QStringList> readFields(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QStringList fields;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        // A blank last line is the end of the file, not a command.
+        if (line.trimmed().isEmpty() && file.atEnd())
+            break;
+        fields << fieldOf(line);
+    }
+    return fields;
+}
+
+std::optional<QList<MacroLine>> read(const QString &path)
+{
+    const std::optional<QStringList> fields = readFields(path);
+    if (!fields)
+        return std::nullopt;
+    QList<MacroLine> lines;
+    for (const QString &field : *fields)
+        lines << splitField(field);
+    return lines;
+}
+
+bool write(const QString &path, const QList<MacroLine> &lines, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const MacroLine &line : lines)
+            file.write('"' + line.field().toLatin1() + "\"\r\n");
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace MacroFile
