@@ -1,0 +1,228 @@
+#include "macrofile.h"
+#include "macroplayer.h"
+#include "recordingsender.h"
+#include "testenvironment.h"
+#include "waiter.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Waits and sleeps go into the same log as the sends, lights and sounds.
+class LoggingWaiter final : public Waiter
+{
+public:
+    explicit LoggingWaiter(QStringList &log)
+        : m_log(log)
+    {
+    }
+    void waitSeconds(double seconds) override
+    {
+        m_log << QStringLiteral("wait %1").arg(seconds);
+        if (onWait)
+            onWait();
+    }
+    void sleepMs(int milliseconds) override { m_log << QStringLiteral("sleep %1").arg(milliseconds); }
+
+    std::function<void()> onWait;
+
+private:
+    QStringList &m_log;
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        context.indicator = [this](bool lit) { log << (lit ? QStringLiteral("lit") : QStringLiteral("idle")); };
+        context.playCommandSound = [this] { log << QStringLiteral("sound"); };
+        context.macroSoundOption = [this] { return macroSound; };
+        context.clickSoundsOn = [this] { return clickSounds; };
+    }
+    QString macro(const QByteArray &bytes)
+    {
+        const QString path = env.filePath(QStringLiteral("m%1.cro").arg(++count));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    TestEnvironment env;
+    QStringList log;
+    RecordingSender sender{log};
+    LoggingWaiter waiter{log};
+    PlayerContext context{sender, waiter};
+    bool macroSound = true;
+    bool clickSounds = true;
+    int count = 0;
+};
+
+const QByteArray kOneSecond = "\"01100000000000000001\"\r\n";
+const QByteArray kTenthOfASecond = "\"011000000000000000.1\"\r\n";
+
+} // namespace
+
+Q_DECLARE_METATYPE(const PlayerVariant *)
+
+class TestMacroPlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stepsOfEachVariant_data();
+    void stepsOfEachVariant();
+    void shortPauseIsClamped_data();
+    void shortPauseIsClamped();
+    void soundConditions_data();
+    void soundConditions();
+    void emptyMacroSendsOnlyThePatterns();
+    void failuresEndThePlaySilently_data();
+    void failuresEndThePlaySilently();
+    void pauseReadFromTheEnd();
+    void nestedPlayInterleaves();
+};
+
+void TestMacroPlayer::stepsOfEachVariant_data()
+{
+    QTest::addColumn<const PlayerVariant *>("variant");
+    QTest::addColumn<double>("testPause");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString send = QStringLiteral("send 0110000000000000");
+    QTest::newRow("run window: 1 s pause") << &PlayerVariant::runWindow() << -1.0
+                                           << QStringList{"wake", "wait 0.05", "lit", "sound", send, "wait 0.05",
+                                                          "idle", "wait 0.9", "return"};
+    QTest::newRow("command line: sound first") << &PlayerVariant::commandLine() << -1.0
+                                               << QStringList{"wake", "sound", "wait 0.05", "lit", send,
+                                                              "wait 0.05", "idle", "wait 0.9", "return"};
+    QTest::newRow("recorder list") << &PlayerVariant::recorderList() << -1.0
+                                   << QStringList{"wake", "wait 0.05", "lit", "sound", send, "wait 0.05", "idle",
+                                                  "wait 0.9", "return"};
+    QTest::newRow("test: twice, then the scroll-bar pause")
+        << &PlayerVariant::test() << 5.0
+        << QStringList{"wake", "sleep 250", "lit", "sound", send, "wait 0.2", send, "idle", "wait 5", "return"};
+}
+
+void TestMacroPlayer::stepsOfEachVariant()
+{
+    QFETCH(const PlayerVariant *, variant);
+    QFETCH(double, testPause);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    const std::optional<double> fixedPause = testPause > 0 ? std::optional(testPause) : std::nullopt;
+    QCOMPARE(playMacro(f.macro(kOneSecond), *variant, f.context, fixedPause), PlayResult::Completed);
+    QCOMPARE(f.log, expected);
+}
+
+void TestMacroPlayer::shortPauseIsClamped_data()
+{
+    QTest::addColumn<const PlayerVariant *>("variant");
+    QTest::addColumn<QString>("wait");
+    QTest::newRow("run window") << &PlayerVariant::runWindow() << "wait 0.05";
+    QTest::newRow("recorder list") << &PlayerVariant::recorderList() << "wait 0.15";
+    QTest::newRow("command line") << &PlayerVariant::commandLine() << "wait 0.15";
+}
+
+void TestMacroPlayer::shortPauseIsClamped()
+{
+    QFETCH(const PlayerVariant *, variant);
+    QFETCH(QString, wait);
+    Fixture f;
+    playMacro(f.macro(kTenthOfASecond), *variant, f.context);
+    QCOMPARE(f.log.at(f.log.size() - 2), wait);
+}
+
+void TestMacroPlayer::soundConditions_data()
+{
+    QTest::addColumn<const PlayerVariant *>("variant");
+    QTest::addColumn<bool>("macroSound");
+    QTest::addColumn<bool>("clickSounds");
+    QTest::addColumn<bool>("sounds");
+
+    QTest::newRow("run window, both on") << &PlayerVariant::runWindow() << true << true << true;
+    QTest::newRow("run window, clicks off") << &PlayerVariant::runWindow() << true << false << false;
+    QTest::newRow("command line, macro sound off") << &PlayerVariant::commandLine() << false << true << false;
+    QTest::newRow("recorder list ignores the clicks") << &PlayerVariant::recorderList() << true << false << true;
+    QTest::newRow("test ignores the clicks") << &PlayerVariant::test() << true << false << true;
+    QTest::newRow("test, macro sound off") << &PlayerVariant::test() << false << true << false;
+}
+
+void TestMacroPlayer::soundConditions()
+{
+    QFETCH(const PlayerVariant *, variant);
+    QFETCH(bool, macroSound);
+    QFETCH(bool, clickSounds);
+    QFETCH(bool, sounds);
+    Fixture f;
+    f.macroSound = macroSound;
+    f.clickSounds = clickSounds;
+    playMacro(f.macro(kOneSecond), *variant, f.context, 1.0);
+    QCOMPARE(f.log.contains(QStringLiteral("sound")), sounds);
+}
+
+void TestMacroPlayer::emptyMacroSendsOnlyThePatterns()
+{
+    Fixture f;
+    QCOMPARE(playMacro(f.macro(""), PlayerVariant::runWindow(), f.context), PlayResult::Completed);
+    QCOMPARE(f.log, QStringList({"wake", "return"}));
+}
+
+void TestMacroPlayer::failuresEndThePlaySilently_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<PlayResult>("result");
+    QTest::addColumn<int>("frames");
+
+    QTest::newRow("missing file: only the wake pattern") << QByteArray() << true << PlayResult::FileUnreadable << 0;
+    QTest::newRow("pause no number after one good line")
+        << (kOneSecond + "\"0110000000100000abcd\"\r\n" + kOneSecond) << false << PlayResult::BadLine << 1;
+    QTest::newRow("data bits not binary") << QByteArray("\"0110000x000000000001\"\r\n") << false
+                                          << PlayResult::BadLine << 0;
+    QTest::newRow("blank line") << (kOneSecond + "\r\n" + kOneSecond) << false << PlayResult::BadLine << 1;
+}
+
+void TestMacroPlayer::failuresEndThePlaySilently()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, missing);
+    QFETCH(PlayResult, result);
+    QFETCH(int, frames);
+    Fixture f;
+    const QString path = missing ? f.env.filePath(QStringLiteral("gone.cro")) : f.macro(bytes);
+    QCOMPARE(playMacro(path, PlayerVariant::runWindow(), f.context), result);
+    QCOMPARE(f.log.first(), QStringLiteral("wake"));
+    QCOMPARE(f.log.filter(QStringLiteral("send ")).size(), frames);
+    QVERIFY2(!f.log.contains(QStringLiteral("return")), "no return pattern after a failure");
+}
+
+void TestMacroPlayer::pauseReadFromTheEnd()
+{
+    Fixture f;
+    playMacro(f.macro("\"01100000100010001.25\"\r\n"), PlayerVariant::commandLine(), f.context);
+    QVERIFY(f.log.contains(QStringLiteral("wait 1.15")));
+}
+
+void TestMacroPlayer::nestedPlayInterleaves()
+{
+    Fixture f;
+    const QString outer = f.macro("\"01100000000000000002\"\r\n\"01100000001000000002\"\r\n");
+    const QString inner = f.macro("\"01110000000000000001\"\r\n");
+    bool started = false;
+    // A second macro started while the first waits runs to its end inside that wait.
+    f.waiter.onWait = [&] {
+        if (!started && f.log.last() == u"wait 1.9") {
+            started = true;
+            playMacro(inner, PlayerVariant::runWindow(), f.context);
+        }
+    };
+    playMacro(outer, PlayerVariant::runWindow(), f.context);
+    const QStringList sends = f.log.filter(QRegularExpression(QStringLiteral("^(send|wake|return)")));
+    QCOMPARE(sends, QStringList({"wake", "send 0110000000000000", "wake", "send 0111000000000000", "return",
+                                 "send 0110000000100000", "return"}));
+}
+
+QTEST_GUILESS_MAIN(TestMacroPlayer)
+#include "test_macroplayer.moc"
