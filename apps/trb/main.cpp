@@ -1,5 +1,6 @@
 #include "databasedialog.h"
 #include "effectsoundplayer.h"
+#include "headless.h"
 #include "inisettingsstore.h"
 #include "programfolder.h"
 #include "singleinstance.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char *argv[])
 {
+    // trb --send/--play/--help/--version: no window, no display, no hand-over to a running TRB.
+    if (const std::optional<int> exitCode = runHeadless(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
@@ -23,6 +27,8 @@ int main(int argc, char *argv[])
     const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (SingleInstance::handOverToRunningInstance(IniSettingsStore(), argument, QDir::currentPath()))
         return 0;
+    // Resolved before TRB moves into its program folder.
+    const QString macroPath = SingleInstance::argumentPath(argument, QDir::currentPath());
 
     const QString folder = ProgramFolder::path();
     // The run command of a fresh machine starts on the simulated FireCracker.
@@ -34,7 +40,7 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     DialogDatabasePrompt databasePrompt(folder);
     EffectSoundPlayer soundPlayer;
-    TrbApplication trb({folder, messages, databasePrompt, soundPlayer});
+    TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath});
     trb.start();
     return app.exec();
 }

@@ -65,6 +65,14 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
     m_settings.sync();
 }
 
+void IniSettingsStore::deleteKey(const QString &section, const QString &key)
+{
+    m_settings.sync();
+    const QString group = storedSection(section);
+    m_settings.remove(group + QLatin1Char('/') + storedKey(group, key));
+    m_settings.sync();
+}
+
 void IniSettingsStore::deleteSection(const QString &section)
 {
     m_settings.sync();

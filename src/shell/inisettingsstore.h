@@ -14,6 +14,7 @@ public:
 
     QString read(const QString &section, const QString &key, const QString &defaultValue) const override;
     void write(const QString &section, const QString &key, const QString &value) override;
+    void deleteKey(const QString &section, const QString &key) override;
     void deleteSection(const QString &section) override;
     void deleteApplication() override;
 

@@ -93,8 +93,3 @@ void MainMenu::setEditorAvailable(bool available)
 {
     macroEditor->setVisible(available);
 }
-
-void MainMenu::setAssociationChecked(bool checked)
-{
-    associate->setChecked(checked);
-}

@@ -19,7 +19,6 @@ public:
     void syncChecks();
     void setQuickButtonCaption(const QString &caption);
     void setEditorAvailable(bool available);
-    void setAssociationChecked(bool checked);
 
     QAction *quickRun = nullptr;
     QAction *runMacro = nullptr;

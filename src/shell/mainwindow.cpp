@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "associationcontroller.h"
 #include "eventsounds.h"
 #include "firecrackerport.h"
 #include "mainmenu.h"
@@ -213,7 +214,11 @@ QWidget *MainWindow::buildButtonColumn()
         afterAction();
     });
     connect(help, &QPushButton::clicked, this, [this] { afterAction(); });
-    connect(macros, &QPushButton::clicked, this, [this] { afterAction(); });
+    connect(macros, &QPushButton::clicked, this, [this] {
+        afterAction();
+        Q_EMIT runMacroRequested();
+        clickSound();
+    });
     return column;
 }
 
@@ -238,10 +243,11 @@ QWidget *MainWindow::buildGroupPanel()
         grid->addWidget(m_groupNames[group], group + 2, 0, 1, 3);
     }
     auto *createGroup = addButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
-    auto *setupMacros = addButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
+    auto *setupMacrosButton = addButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
     auto *setupTimers = addButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
+    connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
     grid->addWidget(createGroup, 8, 0, 1, 3);
-    grid->addWidget(setupMacros, 9, 0, 1, 3);
+    grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
     grid->addWidget(setupTimers, 10, 0, 1, 3);
     grid->setRowStretch(11, 1);
     panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
@@ -253,6 +259,7 @@ QWidget *MainWindow::buildGroupPanel()
 void MainWindow::wireMenu()
 {
     m_menu = new MainMenu(m_preferences, this);
+    m_association = new AssociationController(FileAssociation(m_services.settings), m_menu->associate, this);
     connect(m_menu, &MainMenu::preferencesChanged, this, &MainWindow::showPreferences);
     connect(m_menu->exit, &QAction::triggered, this, &QWidget::close);
     connect(m_menu->setupGroup, &QAction::triggered, this, [this] { setGroupsExpanded(true); });
@@ -260,6 +267,8 @@ void MainWindow::wireMenu()
         afterAction();
         Q_EMIT portSetupRequested();
     });
+    connect(m_menu->runMacro, &QAction::triggered, this, &MainWindow::runMacroRequested);
+    connect(m_menu->setupMacro, &QAction::triggered, this, &MainWindow::setupMacros);
     connect(m_menu->virtualFireCracker, &QAction::triggered, this, &MainWindow::monitorRequested);
     connect(m_menu->timerLog, &QAction::triggered, this, &MainWindow::timerLogRequested);
     connect(m_menu->about, &QAction::triggered, this, [this] {
@@ -272,10 +281,19 @@ void MainWindow::wireMenu()
     connect(m_menu->macroEditor, &QAction::triggered, this, &MainWindow::openMacroEditor);
 }
 
+void MainWindow::setupMacros()
+{
+    if (m_preferences.soundsOn())
+        m_services.sounds.play(TrbSound::ButtonClick);
+    afterAction();
+    Q_EMIT macroRecorderRequested();
+}
+
 void MainWindow::load()
 {
     // Window load.
     restorePosition();
+    m_association->checkAtStartup();
     // The settings row is read by its keeper; initialisation follows.
     const SettingsRow &row = m_services.row.row();
     bool isNumber = false;

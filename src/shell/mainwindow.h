@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AssociationController;
 class MainMenu;
 class QLabel;
 class QPushButton;
@@ -69,6 +70,10 @@ Q_SIGNALS:
     void aboutRequested();
     void portSetupRequested();
     void monitorRequested();
+    // The "Macros" button and "Run Macro": show the run-macro window.
+    void runMacroRequested();
+    // "Setup Macros" and "Setup Macro": show the macro recorder.
+    void macroRecorderRequested();
     // The window is closing: every other window closes now, writing its settings.
     void closing();
 
@@ -101,6 +106,7 @@ private:
     void resizeSound();
     void afterAction();
     void openMacroEditor();
+    void setupMacros();
     int twipsToPixels(int twips) const;
     QString editorPath() const;
 
@@ -109,6 +115,7 @@ private:
     UnitPanel m_unitPanel;
     UnitPanelWidget *m_unitPanelWidget = nullptr;
     MainMenu *m_menu = nullptr;
+    AssociationController *m_association = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     std::function<bool()> m_trayAvailable;
     bool m_inTray = false;

@@ -12,6 +12,8 @@ public:
 
     virtual QString read(const QString &section, const QString &key, const QString &defaultValue) const = 0;
     virtual void write(const QString &section, const QString &key, const QString &value) = 0;
+    // Deleting a key that is not there is no error.
+    virtual void deleteKey(const QString &section, const QString &key) = 0;
     virtual void deleteSection(const QString &section) = 0;
     // Removes every section and key of the application.
     virtual void deleteApplication() = 0;
@@ -32,4 +34,5 @@ struct SettingKey
     {
         store.write(QString::fromLatin1(section), QString::fromLatin1(key), value);
     }
+    void remove(SettingsStore &store) const { store.deleteKey(QString::fromLatin1(section), QString::fromLatin1(key)); }
 };

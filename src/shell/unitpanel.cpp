@@ -121,6 +121,11 @@ bool UnitPanel::saveDescription(int row, const QString &text)
     return true;
 }
 
+void UnitPanel::resetRecorderText()
+{
+    setRecorderText(kRecorderReset);
+}
+
 void UnitPanel::send(const QString &dataBits)
 {
     m_port.sendDataBits(dataBits);

@@ -46,6 +46,9 @@ public:
     bool saveDescription(int row, const QString &text);
 
     QString recorderCommandText() const { return m_recorderText; }
+    // The macro recorder sets the text back to "0" when it starts recording,
+    // so a first command that repeats the last one sent is published too.
+    void resetRecorderText();
     QString groupCommandText() const { return m_groupText; }
 
 Q_SIGNALS:

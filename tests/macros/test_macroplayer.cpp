@@ -1,3 +1,4 @@
+#include "commandlineplayer.h"
 #include "macrofile.h"
 #include "macroplayer.h"
 #include "recordingsender.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void failuresEndThePlaySilently();
     void pauseReadFromTheEnd();
     void nestedPlayInterleaves();
+    void commandLinePlaySuspendsTheLoopTimer_data();
+    void commandLinePlaySuspendsTheLoopTimer();
 };
 
 void TestMacroPlayer::stepsOfEachVariant_data()
@@ -222,6 +225,34 @@ void TestMacroPlayer::nestedPlayInterleaves()
     const QStringList sends = f.log.filter(QRegularExpression(QStringLiteral("^(send|wake|return)")));
     QCOMPARE(sends, QStringList({"wake", "send 0110000000000000", "wake", "send 0111000000000000", "return",
                                  "send 0110000000100000", "return"}));
+}
+
+void TestMacroPlayer::commandLinePlaySuspendsTheLoopTimer_data()
+{
+    QTest::addColumn<bool>("missingFile");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("enabled, unchanged") << false << true << false;
+    QTest::newRow("disabled, changed") << false << false << true;
+    QTest::newRow("missing file still restores") << true << true << true;
+}
+
+void TestMacroPlayer::commandLinePlaySuspendsTheLoopTimer()
+{
+    QFETCH(bool, missingFile);
+    QFETCH(bool, enabled);
+    QFETCH(bool, changed);
+    Fixture f;
+    StandaloneLoopTimerSwitch loopTimer;
+    loopTimer.setLoopEnabled(enabled);
+    loopTimer.setTimersChanged(changed);
+    QList<bool> enabledDuringWaits;
+    f.waiter.onWait = [&] { enabledDuringWaits << loopTimer.loopEnabled(); };
+    const QString path = missingFile ? f.env.filePath(QStringLiteral("gone.cro")) : f.macro(kOneSecond);
+    playFromCommandLine(path, f.context, loopTimer);
+    QVERIFY(!enabledDuringWaits.contains(true));
+    QCOMPARE(loopTimer.loopEnabled(), enabled);
+    QCOMPARE(loopTimer.timersChanged(), changed);
 }
 
 QTEST_GUILESS_MAIN(TestMacroPlayer)

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void missingKeyGivesDefaultAndCreatesNothing();
     void deletesSectionsAndTheApplication_data() { implementations(); }
     void deletesSectionsAndTheApplication();
+    void deletesOneKey_data() { implementations(); }
+    void deletesOneKey();
     void valuesComeBackAsWritten_data();
     void valuesComeBackAsWritten();
     void defaultsOfTheWindowsKeys_data();
@@ -88,6 +90,23 @@ void TestSettingsStore::deletesSectionsAndTheApplication()
 
     store->deleteApplication();
     QCOMPARE(store->read(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+void TestSettingsStore::deletesOneKey()
+{
+    TestEnvironment env;
+    auto store = make(env);
+    store->write(QStringLiteral("Macro"), QStringLiteral("Set"), QStringLiteral("Done"));
+    store->write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("Yes"));
+
+    store->deleteKey(QStringLiteral("MACRO"), QStringLiteral("set"));
+    QCOMPARE(store->read(QStringLiteral("Macro"), QStringLiteral("Set"), QStringLiteral("d")), QStringLiteral("d"));
+    QCOMPARE(store->read(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("d")), QStringLiteral("Yes"));
+
+    // A key or section that is not there is no error and changes nothing.
+    store->deleteKey(QStringLiteral("Macro"), QStringLiteral("Set"));
+    store->deleteKey(QStringLiteral("Nowhere"), QStringLiteral("Set"));
+    QCOMPARE(store->read(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("d")), QStringLiteral("Yes"));
 }
 
 void TestSettingsStore::valuesComeBackAsWritten_data()

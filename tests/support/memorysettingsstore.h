@@ -16,6 +16,7 @@ public:
     {
         m_values.insert(name(section, key), value);
     }
+    void deleteKey(const QString &section, const QString &key) override { m_values.remove(name(section, key)); }
     void deleteSection(const QString &section) override
     {
         const QString prefix = section.toLower() + QLatin1Char('/');

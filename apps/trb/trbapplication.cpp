@@ -2,8 +2,13 @@
 
 #include "devicemonitorwindow.h"
 #include "mainmenu.h"
+#include "macrorecorder.h"
+#include "macrorecorderwindow.h"
 #include "mainwindow.h"
+#include "monitortext.h"
+#include "pausedialog.h"
 #include "portsetupwindow.h"
+#include "runmacrowindow.h"
 #include "settingkeys.h"
 #include "settingsrowkeeper.h"
 #include "singleinstance.h"
@@ -11,9 +16,12 @@
 #include "startupprobe.h"
 #include "tooltips.h"
 #include "trbdatabase.h"
+#include "unitpanel.h"
 #include "usermessages.h"
 
 #include <QApplication>
+#include <QTextStream>
+#include <QTime>
 
 TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     : QObject(parent)
@@ -26,8 +34,22 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
 
 TrbApplication::~TrbApplication() = default;
 
+void TrbApplication::echoSimulatedCommands()
+{
+    // What the simulated FireCracker receives also goes to standard output,
+    // for whoever started TRB from a terminal or a script.
+    SimulatedFireCracker &device = m_port.simulator();
+    connect(&device, &SimulatedFireCracker::commandDecoded, this, [](const DecodedCommand &command) {
+        QTextStream(stdout) << MonitorText::commandRow(QTime::currentTime(), command) << Qt::endl;
+    });
+    connect(&device, &SimulatedFireCracker::malformedFrame, this, [](const QString &bits, const QString &reason) {
+        QTextStream(stdout) << MonitorText::malformedRow(QTime::currentTime(), bits, reason) << Qt::endl;
+    });
+}
+
 void TrbApplication::start()
 {
+    echoSimulatedCommands();
     m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
     if (!m_location.path.isEmpty())
         m_database = std::make_unique<TrbDatabase>(m_location.path);
@@ -84,8 +106,22 @@ void TrbApplication::loadMainWindow()
         if (m_main->isVisible())
             m_main->activateWindow();
     });
+    m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
+    connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
+    connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
+    connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
+    connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
+            [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
+    buildMacroRecorder();
     m_main->load();
     Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
+    Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
+
+    if (!m_environment.macroArgument.isEmpty()) {
+        m_splash->hide();
+        playHandedOver(m_environment.macroArgument);
+        m_waiter.waitSeconds(1);
+    }
 
     // Later instances hand their macro over to this one.
     m_instanceServer = std::make_unique<InstanceServer>(m_settings);
@@ -94,6 +130,7 @@ void TrbApplication::loadMainWindow()
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
+    connect(m_instanceServer.get(), &InstanceServer::handOver, this, &TrbApplication::playHandedOver);
 
     if (m_port.simulated())
         showMonitor();
@@ -111,6 +148,67 @@ PlayerContext TrbApplication::playerContext()
     context.macroSoundOption = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
     context.clickSoundsOn = [this] { return m_sounds.masterOn(); };
     return context;
+}
+
+void TrbApplication::buildMacroRecorder()
+{
+    m_pauseDialog = std::make_unique<PauseDialog>(m_environment.messages);
+    m_macroRecorder = std::make_unique<MacroRecorder>(*m_pauseDialog);
+    RecorderWindowHooks hooks;
+    hooks.showMainWindow = [this] {
+        if (m_main->inTray())
+            m_main->restoreFromTray();
+        else
+            m_main->show();
+    };
+    hooks.focusMainWindow = [this] { focusMainWindow(); };
+    hooks.flashOff = [this] { m_main->flashOff(); };
+    hooks.resetRecorderText = [this] { m_main->unitPanel().resetRecorderText(); };
+    m_recorder = std::make_unique<MacroRecorderWindow>(
+        *m_macroRecorder,
+        RecorderWindowServices{playerContext(), m_sounds, m_settings, m_environment.messages,
+                               m_environment.programFolder},
+        hooks);
+    // Direct: while recording, the pause question comes before Dim's frame goes out.
+    connect(&m_main->unitPanel(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
+            &MacroRecorder::commandTextChanged);
+    connect(m_main.get(), &MainWindow::macroRecorderRequested, m_recorder.get(), &MacroRecorderWindow::open);
+    connect(m_main->menu().toolTips, &QAction::triggered, m_recorder.get(),
+            [this](bool on) { Tooltips::apply(m_recorder.get(), on); });
+    Tooltips::apply(m_recorder.get(), m_main->preferences().tooltipsOn());
+}
+
+void TrbApplication::playHandedOver(const QString &path)
+{
+    if (!m_main)
+        return;
+    if (!m_main->inTray())
+        m_main->show();
+    focusMainWindow();
+    playFromCommandLine(path, playerContext(), m_loopTimer);
+    if (m_main->inTray())
+        m_main->hide();
+}
+
+void TrbApplication::showRunMacroWindow()
+{
+    m_runMacro->refresh();
+    m_runMacro->show();
+    m_runMacro->raise();
+    m_runMacro->activateWindow();
+}
+
+void TrbApplication::playFromRunWindow(const QString &path)
+{
+    playMacro(path, PlayerVariant::runWindow(), playerContext());
+    if (!m_main->inTray())
+        focusMainWindow();
+}
+
+void TrbApplication::focusMainWindow()
+{
+    if (m_main && m_main->isVisible())
+        m_main->activateWindow();
 }
 
 void TrbApplication::showPortSetup()
@@ -131,10 +229,14 @@ void TrbApplication::showMonitor()
 
 void TrbApplication::closeOtherWindows()
 {
+    if (m_recorder)
+        m_recorder->close();
     if (m_portSetup)
         m_portSetup->close();
     if (m_splash)
         m_splash->close();
     if (m_monitor)
         m_monitor->close();
+    if (m_runMacro)
+        m_runMacro->close();
 }

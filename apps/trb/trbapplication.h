@@ -6,6 +6,7 @@
 #include "firecrackerport.h"
 #include "holdtimepacer.h"
 #include "inisettingsstore.h"
+#include "commandlineplayer.h"
 #include "macroplayer.h"
 
 #include <QObject>
@@ -16,8 +17,12 @@
 
 class DeviceMonitorWindow;
 class InstanceServer;
+class MacroRecorder;
+class MacroRecorderWindow;
 class MainWindow;
+class PauseDialog;
 class PortSetupWindow;
+class RunMacroWindow;
 class SettingsRowKeeper;
 class SoundPlayer;
 class SplashWindow;
@@ -40,6 +45,8 @@ public:
         SoundPlayer &soundPlayer;
         // Whether a notification area exists; empty asks the desktop.
         std::function<bool()> trayAvailable = {};
+        // The macro TRB was started with, as an absolute path; empty for none.
+        QString macroArgument = {};
     };
 
     explicit TrbApplication(const Environment &environment, QObject *parent = nullptr);
@@ -53,6 +60,11 @@ public:
     MainWindow *mainWindow() const { return m_main.get(); }
     PortSetupWindow *portSetup() const { return m_portSetup.get(); }
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
+    RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
+    MacroRecorderWindow *recorderWindow() const { return m_recorder.get(); }
+    LoopTimerSwitch &loopTimer() { return m_loopTimer; }
+    // Plays a macro handed over from the command line or a later TRB.
+    void playHandedOver(const QString &path);
     FireCrackerPort &port() { return m_port; }
     // What the macro players of this run send through and show on.
     PlayerContext playerContext();
@@ -63,11 +75,16 @@ Q_SIGNALS:
     void started();
 
 private:
+    void echoSimulatedCommands();
     void splashClosed();
     void loadMainWindow();
     void showPortSetup();
     void showMonitor();
     void closeOtherWindows();
+    void showRunMacroWindow();
+    void buildMacroRecorder();
+    void playFromRunWindow(const QString &path);
+    void focusMainWindow();
 
     Environment m_environment;
     IniSettingsStore m_settings;
@@ -80,7 +97,12 @@ private:
     EventSounds m_sounds;
     std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<PauseDialog> m_pauseDialog;
+    std::unique_ptr<MacroRecorder> m_macroRecorder;
+    std::unique_ptr<MacroRecorderWindow> m_recorder;
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<PortSetupWindow> m_portSetup;
     std::unique_ptr<DeviceMonitorWindow> m_monitor;
+    std::unique_ptr<RunMacroWindow> m_runMacro;
+    StandaloneLoopTimerSwitch m_loopTimer;
 };
