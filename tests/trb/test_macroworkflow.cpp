@@ -1,0 +1,118 @@
+// A user records the worked example macro with the main window's own
+// buttons, saves it through the real save dialog, and plays it from the
+// run-macro window.
+#include "databaselocator.h"
+#include "macrorecorderwindow.h"
+#include "mainmenu.h"
+#include "mainwindow.h"
+#include "pauseanswerer.h"
+#include "programfolder.h"
+#include "recordingmessages.h"
+#include "recordingsoundplayer.h"
+#include "runmacrowindow.h"
+#include "simulatedfirecracker.h"
+#include "testenvironment.h"
+#include "trbapplication.h"
+#include "trbdatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(DecodedCommand)
+
+namespace {
+
+class NoPrompt final : public DatabasePrompt
+{
+public:
+    QString askForDatabase() override { return {}; }
+};
+
+template<typename T>
+T *topLevel(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(widget); found && (name.isEmpty() || widget->objectName() == name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMacroWorkflow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordSaveAndPlayTheWorkedExample();
+};
+
+void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
+{
+    TestEnvironment env;
+    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
+    RecordingMessages messages;
+    NoPrompt prompt;
+    RecordingSoundPlayer player;
+    TrbApplication trb({env.programFolder(), messages, prompt, player});
+    QSignalSpy started(&trb, &TrbApplication::started);
+    trb.start();
+    QVERIFY(started.wait(5000));
+    MainWindow *main = trb.mainWindow();
+    QSignalSpy decoded(&trb.port().simulator(), &SimulatedFireCracker::commandDecoded);
+
+    main->menu().setupMacro->trigger();
+    MacroRecorderWindow *recorder = trb.recorderWindow();
+    QVERIFY(recorder->isVisible());
+    recorder->findChild<QPushButton *>(QStringLiteral("Check3"))->click();
+
+    auto *pauseDialog = topLevel<PauseDialog>(QStringLiteral("frmMDelay"));
+    QVERIFY(pauseDialog);
+    PauseAnswerer answerer(*pauseDialog);
+    answerer.queue(QStringLiteral("00"), QStringLiteral("01"));
+    answerer.queue(QStringLiteral("0"), QStringLiteral(".5"));
+    QTest::mouseClick(main->findChild<QToolButton *>(QStringLiteral("cmdOn(0)")), Qt::LeftButton);
+    QTest::mouseClick(main->findChild<QToolButton *>(QStringLiteral("cmdOff(0)")), Qt::LeftButton);
+    QCOMPARE(answerer.answered(), 2);
+    QCOMPARE(decoded.count(), 2);
+
+    const QString path = env.programFolder() + QStringLiteral("/example.cro");
+    QString saveTitle;
+    QTimer::singleShot(50, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        saveTitle = dialog->windowTitle();
+        // As a user would: type the name and press Enter.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    recorder->findChild<QPushButton *>(QStringLiteral("cmdSavegr"))->click();
+    QCOMPARE(saveTitle, QStringLiteral("Save Macro As"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\"01100000000000000001\"\r\n\"011000000010000000.5\"\r\n"));
+
+    // Played back from the run-macro window: both commands again.
+    main->findChild<QPushButton *>(QStringLiteral("cmdMacro"))->click();
+    RunMacroWindow *run = trb.runMacroWindow();
+    QVERIFY(run->isVisible());
+    QListWidget *list = run->fileList();
+    list->setCurrentItem(list->findItems(QStringLiteral("example.cro"), Qt::MatchExactly).value(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 4, 10000);
+    QCOMPARE(decoded.at(3).at(0).value<DecodedCommand>().dataBits, QStringLiteral("0110000000100000"));
+}
+
+QTEST_MAIN(TestMacroWorkflow)
+#include "test_macroworkflow.moc"
