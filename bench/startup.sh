@@ -40,7 +40,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 [[ -n "$build" ]] || build="$here/../build"
 build="$(cd "$build" && pwd)"
 minimal="$build/bench/bench_minimal_window"
-trb="$build/apps/trb/trb"
+trb="$build/bin/trb"
 for program in "$minimal" "$trb"; do
     [[ -x "$program" ]] || { echo "missing $program: build targets trb and bench_minimal_window first" >&2; exit 2; }
 done
