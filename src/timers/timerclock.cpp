@@ -1,0 +1,22 @@
+#include "timerclock.h"
+
+namespace TimeText {
+
+QString clockText(const QTime &time)
+{
+    // Fixed, not the locale's: it must match what the clock setter composes.
+    return QLocale::c().toString(time, QStringLiteral("h:mm:ss AP"));
+}
+
+QTime parseStartTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const char *format : {"h:mm:ss AP", "h:mm:ss"}) {
+        const QTime time = QLocale::c().toTime(trimmed, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+} // namespace TimeText
