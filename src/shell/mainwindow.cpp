@@ -248,6 +248,7 @@ QWidget *MainWindow::buildGroupPanel()
     connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
     grid->addWidget(createGroup, 8, 0, 1, 3);
     grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
+    connect(setupTimers, &QPushButton::clicked, this, &MainWindow::setupTimers);
     grid->addWidget(setupTimers, 10, 0, 1, 3);
     grid->setRowStretch(11, 1);
     panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
@@ -271,6 +272,7 @@ void MainWindow::wireMenu()
     connect(m_menu->setupMacro, &QAction::triggered, this, &MainWindow::setupMacros);
     connect(m_menu->virtualFireCracker, &QAction::triggered, this, &MainWindow::monitorRequested);
     connect(m_menu->timerLog, &QAction::triggered, this, &MainWindow::timerLogRequested);
+    connect(m_menu->setupTimer, &QAction::triggered, this, &MainWindow::setupTimers);
     connect(m_menu->about, &QAction::triggered, this, [this] {
         if (!m_inTray) {
             show();
@@ -287,6 +289,13 @@ void MainWindow::setupMacros()
         m_services.sounds.play(TrbSound::ButtonClick);
     afterAction();
     Q_EMIT macroRecorderRequested();
+}
+
+void MainWindow::setupTimers()
+{
+    if (m_preferences.soundsOn())
+        m_services.sounds.play(TrbSound::ButtonClick);
+    Q_EMIT timersWindowRequested();
 }
 
 void MainWindow::load()

@@ -74,6 +74,8 @@ Q_SIGNALS:
     void runMacroRequested();
     // "Setup Macros" and "Setup Macro": show the macro recorder.
     void macroRecorderRequested();
+    // "Setup Timers" and "Setup Timer": show the timers window.
+    void timersWindowRequested();
     // The window is closing: every other window closes now, writing its settings.
     void closing();
 
@@ -107,6 +109,7 @@ private:
     void afterAction();
     void openMacroEditor();
     void setupMacros();
+    void setupTimers();
     int twipsToPixels(int twips) const;
     QString editorPath() const;
 
