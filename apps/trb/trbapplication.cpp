@@ -15,6 +15,10 @@
 #include "splashwindow.h"
 #include "startupprobe.h"
 #include "tooltips.h"
+#include "timerscheduler.h"
+#include "timerstatuswindow.h"
+#include "timerswindow.h"
+#include "timertable.h"
 #include "trbdatabase.h"
 #include "unitpanel.h"
 #include "usermessages.h"
@@ -113,6 +117,8 @@ void TrbApplication::loadMainWindow()
     connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
             [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
     buildMacroRecorder();
+    // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
+    buildTimers();
     m_main->load();
     Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
     Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
@@ -178,6 +184,51 @@ void TrbApplication::buildMacroRecorder()
     Tooltips::apply(m_recorder.get(), m_main->preferences().tooltipsOn());
 }
 
+void TrbApplication::buildTimers()
+{
+    m_timerTable = std::make_unique<TimerTable>(m_environment.programFolder);
+    SchedulerHooks schedulerHooks;
+    schedulerHooks.indicator = [this](bool lit) { m_main->showIndicator(lit); };
+    schedulerHooks.timerRunning = [this](bool on) { m_main->setTimerRunning(on); };
+    schedulerHooks.playTimerStartSound = [this] { m_sounds.play(TrbSound::TimerStarts); };
+    schedulerHooks.playCommandSound = [this] { m_sounds.play(TrbSound::MacroSendsCommand); };
+    schedulerHooks.soundOnTimerStart = [this] { return SettingKeys::TimerTsound.read(m_settings) == u"1"; };
+    schedulerHooks.soundOnEachCommand = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
+    m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
+                                                   schedulerHooks);
+
+    TimerStatusHooks statusHooks;
+    statusHooks.focusAfterClose = [this] {
+        if (m_timers && m_timers->isVisible())
+            m_timers->activateWindow();
+        else
+            focusMainWindow();
+    };
+    m_timerStatus = std::make_unique<TimerStatusWindow>(
+        m_timerLog, TimerStatusServices{m_sounds, m_settings, m_environment.messages, m_environment.programFolder},
+        statusHooks);
+    connect(m_main.get(), &MainWindow::timerLogRequested, m_timerStatus.get(), &TimerStatusWindow::open);
+
+    TimersWindowHooks timersHooks;
+    timersHooks.focusMainWindow = [this] { focusMainWindow(); };
+    timersHooks.showLog = [this] { m_timerStatus->open(); };
+    timersHooks.unloadLogIfHidden = [this] {
+        if (!m_timerStatus->isVisible())
+            m_timerStatus->unload();
+    };
+    m_timers = std::make_unique<TimersWindow>(
+        TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
+                             m_environment.messages, m_environment.programFolder},
+        timersHooks);
+    // setMasterOn does nothing when the switch is already so, so these two cannot bounce.
+    connect(m_main.get(), &MainWindow::timersToggled, m_scheduler.get(), &TimerScheduler::setMasterOn);
+    connect(m_scheduler.get(), &TimerScheduler::masterChanged, m_main.get(), &MainWindow::setTimersOn);
+    connect(m_main.get(), &MainWindow::timersWindowRequested, m_timers.get(), &TimersWindow::open);
+    connect(m_main->menu().toolTips, &QAction::triggered, m_timers.get(),
+            [this](bool on) { Tooltips::apply(m_timers.get(), on); });
+    Tooltips::apply(m_timers.get(), m_main->preferences().tooltipsOn());
+}
+
 void TrbApplication::playHandedOver(const QString &path)
 {
     if (!m_main)
@@ -185,7 +236,7 @@ void TrbApplication::playHandedOver(const QString &path)
     if (!m_main->inTray())
         m_main->show();
     focusMainWindow();
-    playFromCommandLine(path, playerContext(), m_loopTimer);
+    playFromCommandLine(path, playerContext(), *m_timerTable);
     if (m_main->inTray())
         m_main->hide();
 }
@@ -233,10 +284,17 @@ void TrbApplication::closeOtherWindows()
         m_recorder->close();
     if (m_portSetup)
         m_portSetup->close();
+    if (m_timers) {
+        m_timers->unload();
+        m_scheduler->stop();
+    }
     if (m_splash)
         m_splash->close();
     if (m_monitor)
         m_monitor->close();
     if (m_runMacro)
         m_runMacro->close();
+    // A log window still shown at the end is saved too, when auto-save is on.
+    if (m_timerStatus && m_timerStatus->isLoaded())
+        m_timerStatus->unload();
 }

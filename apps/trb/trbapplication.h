@@ -8,6 +8,8 @@
 #include "inisettingsstore.h"
 #include "commandlineplayer.h"
 #include "macroplayer.h"
+#include "timerclock.h"
+#include "timerlog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +25,10 @@ class MainWindow;
 class PauseDialog;
 class PortSetupWindow;
 class RunMacroWindow;
+class TimerScheduler;
+class TimerStatusWindow;
+class TimerTable;
+class TimersWindow;
 class SettingsRowKeeper;
 class SoundPlayer;
 class SplashWindow;
@@ -62,7 +68,9 @@ public:
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
     RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
     MacroRecorderWindow *recorderWindow() const { return m_recorder.get(); }
-    LoopTimerSwitch &loopTimer() { return m_loopTimer; }
+    TimersWindow *timersWindow() const { return m_timers.get(); }
+    TimerStatusWindow *timerStatusWindow() const { return m_timerStatus.get(); }
+    TimerScheduler *scheduler() const { return m_scheduler.get(); }
     // Plays a macro handed over from the command line or a later TRB.
     void playHandedOver(const QString &path);
     FireCrackerPort &port() { return m_port; }
@@ -83,6 +91,7 @@ private:
     void closeOtherWindows();
     void showRunMacroWindow();
     void buildMacroRecorder();
+    void buildTimers();
     void playFromRunWindow(const QString &path);
     void focusMainWindow();
 
@@ -104,5 +113,10 @@ private:
     std::unique_ptr<PortSetupWindow> m_portSetup;
     std::unique_ptr<DeviceMonitorWindow> m_monitor;
     std::unique_ptr<RunMacroWindow> m_runMacro;
-    StandaloneLoopTimerSwitch m_loopTimer;
+    SystemTimerClock m_timerClock;
+    TimerLog m_timerLog;
+    std::unique_ptr<TimerTable> m_timerTable;
+    std::unique_ptr<TimerScheduler> m_scheduler;
+    std::unique_ptr<TimerStatusWindow> m_timerStatus;
+    std::unique_ptr<TimersWindow> m_timers;
 };

@@ -54,12 +54,42 @@ const PlayerVariant &PlayerVariant::test()
     return variant;
 }
 
+const PlayerVariant &PlayerVariant::timer()
+{
+    static const PlayerVariant variant{
+        .name = "timer",
+        .perCommand = {{Step::Wait, 0.05}, {Step::Sound}, {Step::Lit}, {Step::Read}, {Step::Send},
+                       {Step::Wait, 0.05}, {Step::Idle}, {Step::PauseWait}},
+        .allowance = 0.12,
+        .minimumWait = 0.16,
+        .roundToTwoDecimals = true,
+        .sound = SoundCondition::MacroSoundOption,
+    };
+    return variant;
+}
+
+const PlayerVariant &PlayerVariant::loop()
+{
+    static const PlayerVariant variant{
+        .name = "loop",
+        .perCommand = {{Step::Check}, {Step::Lit}, {Step::Read}, {Step::Send}, {Step::Wait, 0.2}, {Step::Idle},
+                       {Step::Send}, {Step::Wait, 0.1}, {Step::Lit}, {Step::Wait, 0.2}, {Step::Idle},
+                       {Step::PauseWait}},
+        .allowance = 0.55,
+        .minimumWait = 1,
+        .waitBeforeCommands = 1,
+        .shortWait = 1.05,
+        .noNumberPauseIsZero = true,
+    };
+    return variant;
+}
+
 double PlayerVariant::waitFor(double storedPause) const
 {
     double wait = storedPause - allowance;
     if (roundToTwoDecimals)
         wait = std::round(wait * 100) / 100;
-    return std::max(wait, minimumWait);
+    return wait < minimumWait ? shortWait.value_or(minimumWait) : wait;
 }
 
 PlayResult playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
@@ -69,6 +99,9 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
     if (variant.sleepBeforeFileMs > 0)
         context.waiter.sleepMs(variant.sleepBeforeFileMs);
     const std::optional<QList<MacroLine>> lines = MacroFile::read(path);
+    // Also when the file cannot be read, so a loop that plays it over and over still paces itself.
+    if (variant.waitBeforeCommands > 0)
+        context.waiter.waitSeconds(variant.waitBeforeCommands);
     if (!lines)
         return PlayResult::FileUnreadable;
 
@@ -84,12 +117,19 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
         return false;
     };
 
+    bool firstCommand = true;
     for (const MacroLine &line : *lines) {
         double storedPause = 0;
+        const bool quiet = firstCommand && context.quietFirstCommand;
+        firstCommand = false;
         for (const Action &action : variant.perCommand) {
             switch (action.step) {
+            case Step::Check:
+                if (context.keepPlaying && !context.keepPlaying())
+                    return PlayResult::Stopped;
+                break;
             case Step::Sound:
-                if (context.playCommandSound && soundAllowed())
+                if (!quiet && context.playCommandSound && soundAllowed())
                     context.playCommandSound();
                 break;
             case Step::Wait:
@@ -103,7 +143,7 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
             case Step::Read: {
                 // Never send a frame built from anything but 16 binary digits.
                 const std::optional<double> pause = line.pause();
-                if (!line.hasValidDataBits() || (variant.readsPause && !pause))
+                if (!line.hasValidDataBits() || (variant.readsPause && !pause && !variant.noNumberPauseIsZero))
                     return PlayResult::BadLine;
                 storedPause = pause.value_or(0);
                 break;

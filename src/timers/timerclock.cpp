@@ -1,5 +1,7 @@
 #include "timerclock.h"
 
+#include <QLocale>
+
 namespace TimeText {
 
 QString clockText(const QTime &time)

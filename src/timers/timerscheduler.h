@@ -1,5 +1,6 @@
 #pragma once
 
+#include "firingrule.h"
 #include "macroplayer.h"
 
 #include <QObject>
@@ -8,10 +9,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class TimerClock;
 class TimerLog;
 class TimerTable;
+struct TimerEntry;
 
 // What a timer run shows and plays besides the port.
 struct SchedulerHooks
@@ -29,12 +32,15 @@ struct SchedulerHooks
 // Makes the table act: a 250 ms clock, one 250 ms tick per start-time timer
 // while the master switch is on, and the loop timer's tick while it is on.
 // A tick is never handled again while its previous one is still running.
+// The sources are children named as the timers window's controls were:
+// "Timer1" (the clock), "Tmr0" to "Tmr5" (Timer 1 to 6), "Tmr6" (the loop).
 class TimerScheduler final : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int TickMs = 250;
+    static constexpr int StartTimeTimers = 6;
 
     TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &sender, Waiter &waiter, const TimerClock &clock,
                    SchedulerHooks hooks, QObject *parent = nullptr);
@@ -48,23 +54,62 @@ public:
     // Starts or stops Timer 1 to 6 and logs "Master Timer Enabled/Disabled".
     void setMasterOn(bool on);
 
-    // One tick of each source, for the timers and for tests.
+    // One tick of each source, for the timers and for tests. A start-time
+    // timer's tick does nothing while the master switch is off, the loop's
+    // while entry 6 is off: their sources do not tick then.
     void clockTick();
     void timerTick(int index);
     void loopTick();
 
-    // Plays a macro once with the timer player (a double-click in the timers window's list).
+    // Plays a macro once with the timer player (a double-click in the timers
+    // window's list): every command with the command sound, no log entries.
     void playFromList(const QString &macroName);
+
+    // For unloading: stops every source for good and ends a running loop
+    // before its next command. Needed before the application quits, because
+    // a quitting application's waits return at once and the loop would never
+    // end by itself.
+    void stop();
 
 Q_SIGNALS:
     void masterChanged(bool on);
 
 private:
-    // Filled in by the implementation.
-    struct Private;
-    std::unique_ptr<Private> d;
+    // The run a start-time timer made last, so it runs once per run and
+    // never twice in one second.
+    struct LastRun
+    {
+        std::optional<FiringRule::DueRun> run;
+        qint64 second = -1;
+    };
+
+    void runTimer(int index, const TimerEntry &entry);
+    void loopUntilStopped();
+    void followLoopEnabled(bool enabled);
+    void showTimerRunning(bool running);
+    QString nowText() const;
+    PlayerContext timerPlayerContext(bool quietFirstCommand) const;
+    PlayerContext loopPlayerContext() const;
+
     TimerTable &m_table;
     TimerLog &m_log;
+    X10Sender &m_sender;
+    Waiter &m_waiter;
+    const TimerClock &m_clock;
+    SchedulerHooks m_hooks;
+
+    QTimer m_clockSource;
+    std::array<QTimer, StartTimeTimers> m_timerSources;
+    QTimer m_loopSource;
+    // Set while that source's tick is handled: the clock's, then Timer 1 to 6 and the loop's.
+    bool m_clockBusy = false;
+    std::array<bool, StartTimeTimers + 1> m_busy{};
+
+    std::array<LastRun, StartTimeTimers> m_lastRuns{};
+    // Runs of start-time timers in progress; the label shows while any is.
+    int m_timerRunsInProgress = 0;
+    bool m_stopped = false;
+
     QString m_clockText;
     QString m_dayFlag;
     bool m_masterOn = false;

@@ -76,6 +76,13 @@ private Q_SLOTS:
     void stepsOfEachVariant();
     void shortPauseIsClamped_data();
     void shortPauseIsClamped();
+    void timerAndLoopPauses_data();
+    void timerAndLoopPauses();
+    void quietFirstCommand_data();
+    void quietFirstCommand();
+    void checkEndsThePlayWithoutReturn_data();
+    void checkEndsThePlayWithoutReturn();
+    void loopWaitsEvenWhenItsFileIsUnreadable();
     void soundConditions_data();
     void soundConditions();
     void emptyMacroSendsOnlyThePatterns();
@@ -106,6 +113,13 @@ void TestMacroPlayer::stepsOfEachVariant_data()
     QTest::newRow("test: twice, then the scroll-bar pause")
         << &PlayerVariant::test() << 5.0
         << QStringList{"wake", "sleep 250", "lit", "sound", send, "wait 0.2", send, "idle", "wait 5", "return"};
+    QTest::newRow("timer: wait, sound, pause less 0.12") << &PlayerVariant::timer() << -1.0
+                                                       << QStringList{"wake", "wait 0.05", "sound", "lit", send,
+                                                                      "wait 0.05", "idle", "wait 0.88", "return"};
+    QTest::newRow("loop: 1 s first, every frame twice, two flashes")
+        << &PlayerVariant::loop() << -1.0
+        << QStringList{"wake", "wait 1", "lit", send, "wait 0.2", "idle", send, "wait 0.1", "lit", "wait 0.2", "idle",
+                       "wait 1.05", "return"};
 }
 
 void TestMacroPlayer::stepsOfEachVariant()
@@ -126,6 +140,8 @@ void TestMacroPlayer::shortPauseIsClamped_data()
     QTest::newRow("run window") << &PlayerVariant::runWindow() << "wait 0.05";
     QTest::newRow("recorder list") << &PlayerVariant::recorderList() << "wait 0.15";
     QTest::newRow("command line") << &PlayerVariant::commandLine() << "wait 0.15";
+    QTest::newRow("timer") << &PlayerVariant::timer() << "wait 0.16";
+    QTest::newRow("loop") << &PlayerVariant::loop() << "wait 1.05";
 }
 
 void TestMacroPlayer::shortPauseIsClamped()
@@ -135,6 +151,81 @@ void TestMacroPlayer::shortPauseIsClamped()
     Fixture f;
     playMacro(f.macro(kTenthOfASecond), *variant, f.context);
     QCOMPARE(f.log.at(f.log.size() - 2), wait);
+}
+
+void TestMacroPlayer::timerAndLoopPauses_data()
+{
+    QTest::addColumn<const PlayerVariant *>("variant");
+    QTest::addColumn<QByteArray>("pauseText");
+    QTest::addColumn<QString>("wait");
+
+    QTest::newRow("timer: 0.20 waits the minimum 0.16") << &PlayerVariant::timer() << QByteArray("0.20") << "wait 0.16";
+    QTest::newRow("timer: rounded to hundredths") << &PlayerVariant::timer() << QByteArray("0.333") << "wait 0.21";
+    QTest::newRow("loop: 1.54 is below 1 s after the allowance, waits 1.05")
+        << &PlayerVariant::loop() << QByteArray("1.54") << "wait 1.05";
+    QTest::newRow("loop: 1.55 waits exactly 1 s") << &PlayerVariant::loop() << QByteArray("1.55") << "wait 1";
+    QTest::newRow("loop: 2 waits 1.45") << &PlayerVariant::loop() << QByteArray("0002") << "wait 1.45";
+    QTest::newRow("loop: no pause text waits 1.05") << &PlayerVariant::loop() << QByteArray() << "wait 1.05";
+    QTest::newRow("loop: a pause that is no number waits 1.05")
+        << &PlayerVariant::loop() << QByteArray("abcd") << "wait 1.05";
+}
+
+void TestMacroPlayer::timerAndLoopPauses()
+{
+    QFETCH(const PlayerVariant *, variant);
+    QFETCH(QByteArray, pauseText);
+    QFETCH(QString, wait);
+    Fixture f;
+    QCOMPARE(playMacro(f.macro("\"0110000000000000" + pauseText + "\"\r\n"), *variant, f.context),
+             PlayResult::Completed);
+    QCOMPARE(f.log.at(f.log.size() - 2), wait);
+}
+
+void TestMacroPlayer::quietFirstCommand_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QStringList>("expected");
+    const QString first = QStringLiteral("send 0110000000000000");
+    const QString second = QStringLiteral("send 0110000000100000");
+    QTest::newRow("quiet: the first command alone has no sound") << true << QStringList{first, "sound", second};
+    QTest::newRow("not quiet: every command sounds") << false << QStringList{"sound", first, "sound", second};
+}
+
+void TestMacroPlayer::quietFirstCommand()
+{
+    QFETCH(bool, quiet);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    f.context.quietFirstCommand = quiet;
+    playMacro(f.macro(kOneSecond + "\"01100000001000000001\"\r\n"), PlayerVariant::timer(), f.context);
+    QCOMPARE(f.log.filter(QRegularExpression(QStringLiteral("^(sound|send)"))), expected);
+}
+
+void TestMacroPlayer::checkEndsThePlayWithoutReturn_data()
+{
+    QTest::addColumn<int>("framesBeforeStop");
+    QTest::newRow("stopped before the first command") << 0;
+    QTest::newRow("stopped during the first command's pause") << 2;
+}
+
+void TestMacroPlayer::checkEndsThePlayWithoutReturn()
+{
+    QFETCH(int, framesBeforeStop);
+    Fixture f;
+    f.context.keepPlaying = [&] { return f.log.filter(QStringLiteral("send ")).size() < framesBeforeStop; };
+    const QString path = f.macro(kOneSecond + "\"01100000001000000001\"\r\n");
+    QCOMPARE(playMacro(path, PlayerVariant::loop(), f.context), PlayResult::Stopped);
+    QCOMPARE(f.log.filter(QStringLiteral("send ")).size(), framesBeforeStop);
+    QVERIFY2(!f.log.contains(QStringLiteral("return")), "a stopped loop sends no return pattern");
+}
+
+void TestMacroPlayer::loopWaitsEvenWhenItsFileIsUnreadable()
+{
+    Fixture f;
+    // Played over and over, a loop on an unreadable file must not spin without a pause.
+    QCOMPARE(playMacro(f.env.filePath(QStringLiteral("gone.cro")), PlayerVariant::loop(), f.context),
+             PlayResult::FileUnreadable);
+    QCOMPARE(f.log, QStringList({"wake", "wait 1"}));
 }
 
 void TestMacroPlayer::soundConditions_data()
@@ -150,6 +241,9 @@ void TestMacroPlayer::soundConditions_data()
     QTest::newRow("recorder list ignores the clicks") << &PlayerVariant::recorderList() << true << false << true;
     QTest::newRow("test ignores the clicks") << &PlayerVariant::test() << true << false << true;
     QTest::newRow("test, macro sound off") << &PlayerVariant::test() << false << true << false;
+    QTest::newRow("timer ignores the clicks") << &PlayerVariant::timer() << true << false << true;
+    QTest::newRow("timer, macro sound off") << &PlayerVariant::timer() << false << true << false;
+    QTest::newRow("loop never sounds") << &PlayerVariant::loop() << true << true << false;
 }
 
 void TestMacroPlayer::soundConditions()

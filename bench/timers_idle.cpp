@@ -1,0 +1,127 @@
+// What the timer scheduler costs while it waits: CPU time per minute of a
+// scheduler with nothing enabled (the clock alone ticks), then with the master
+// switch on and all six start-time timers enabled for times far from now
+// (seven 250 ms sources, every tick compares and returns), and apart from
+// those, with the loop timer looping a macro with a 10 s pause. Frames go to
+// a sender that drops them, so only the scheduler and its waits are measured.
+//   bench_timers_idle [seconds per measurement]     (default 20)
+#include "eventloopwaiter.h"
+#include "macrofile.h"
+#include "timerclock.h"
+#include "timerlog.h"
+#include "timerscheduler.h"
+#include "timertable.h"
+#include "x10sender.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class DroppingSender final : public X10Sender
+{
+public:
+    void sendWake() override { ++m_sequences; }
+    void sendDataBits(QStringView) override { ++m_frames; }
+    void frmReturn() override {}
+
+    int m_sequences = 0;
+    int m_frames = 0;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Figures
+{
+    double cpu = 0;
+    double wall = 0;
+    double msPerMinute() const { return cpu / wall * 60 * 1000; }
+    double percentOfACore() const { return cpu / wall * 100; }
+};
+
+// Runs the event loop for that long, as the program idles between events.
+Figures measure(int seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    const double cpuStart = cpuSeconds();
+    const auto wallStart = Clock::now();
+    loop.exec();
+    return {cpuSeconds() - cpuStart, std::chrono::duration<double>(Clock::now() - wallStart).count()};
+}
+
+void report(const char *what, const Figures &figures)
+{
+    std::printf("%-52s %8.2f ms CPU per minute  (%.4f %% of one core; %.2f ms in %.1f s)\n", what,
+                figures.msPerMinute(), figures.percentOfACore(), figures.cpu * 1000, figures.wall);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 2;
+    const QString folder = dir.path();
+    MacroFile::write(QDir(folder).filePath(QStringLiteral("lamp.cro")),
+                     {{QStringLiteral("0110000000000000"), QStringLiteral("0001")}});
+    MacroFile::write(QDir(folder).filePath(QStringLiteral("cams.cro")),
+                     {{QStringLiteral("0110000000000000"), QStringLiteral("0010")}});
+
+    SystemTimerClock clock;
+    EventLoopWaiter waiter;
+    DroppingSender sender;
+    TimerLog log;
+    // Twelve hours from now: no timer comes due while measuring.
+    const QString farAway = TimeText::clockText(clock.now().time().addSecs(12 * 3600));
+
+    std::printf("timer scheduler, %d s per measurement, scaled to one minute\n", seconds);
+    {
+        TimerTable table(folder);
+        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        report("nothing enabled, master off (clock alone)", measure(seconds));
+    }
+    {
+        TimerTable table(folder);
+        for (int i = 0; i < TimerScheduler::StartTimeTimers; ++i) {
+            table.setMacroName(i, QStringLiteral("lamp.cro"));
+            table.setStartTime(i, farAway);
+            table.setEnabled(i, true);
+        }
+        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        scheduler.setMasterOn(true);
+        report("six timers enabled, master on (seven sources)", measure(seconds));
+        if (sender.m_sequences != 0)
+            std::printf("  unexpected: %d runs started\n", sender.m_sequences);
+    }
+    {
+        TimerTable table(folder);
+        table.setMacroName(TimerTable::Loop, QStringLiteral("cams.cro"));
+        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        table.setEnabled(TimerTable::Loop, true);
+        // The loop is stopped from inside its own tick, as unchecking its box would.
+        QTimer::singleShot(seconds * 1000 - 10, &table, [&] { table.setEnabled(TimerTable::Loop, false); });
+        report("loop timer looping (10 s pauses, frames dropped)", measure(seconds));
+        std::printf("  %d passes, %d frames\n", sender.m_sequences, sender.m_frames);
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "schedulertexts.h"
+
+namespace SchedulerText {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+const QString kFiveBlanks = QStringLiteral("     ");
+
+// "Timer 3 : (name)"
+QString titled(int index, const QString &macroName)
+{
+    return QStringLiteral("Timer %1 : (").arg(index + 1) + macroName + QLatin1Char(')');
+}
+
+QString loopTitled(const QString &macroName)
+{
+    return QStringLiteral("Loop Timer : (") + macroName + QLatin1Char(')');
+}
+
+QString started(int index)
+{
+    return QStringLiteral(": T%1 Started ").arg(index + 1);
+}
+
+} // namespace
+
+QString startEntry(int index, const QString &macroName, const QString &now)
+{
+    return kCrLf + titled(index, macroName) + kCrLf + kTab + started(index) + QStringLiteral("at ") + now + kCrLf;
+}
+
+QString endEntry(int index, const QString &now)
+{
+    return kCrLf + kTab + QStringLiteral(": T%1 Ended at ").arg(index + 1) + now + kCrLf;
+}
+
+QString missingFileEntry(int index, const QString &macroName, const QString &now)
+{
+    return titled(index, macroName) + kCrLf + kTab + kCrLf + QStringLiteral(": ERROR (File Not Found) ") + now + kCrLf
+           + kCrLf;
+}
+
+QString runningPane(int index, const QString &macroName, const QString &t0)
+{
+    return titled(index, macroName) + kCrLf + kTab + started(index) + t0 + QStringLiteral(" ...running!");
+}
+
+QString endedPane(int index, const QString &macroName, const QString &t0, const QString &now)
+{
+    return titled(index, macroName) + kCrLf + kFiveBlanks + QStringLiteral(": Started ") + t0
+           + QStringLiteral(": Ended ") + now;
+}
+
+QString loopRunningPane(const QString &macroName, const QString &t0)
+{
+    return loopTitled(macroName) + kCrLf + kTab + QStringLiteral(": Loop Started ") + t0
+           + QStringLiteral(" ...running!");
+}
+
+QString loopHaltedPane(const QString &macroName, const QString &t0, const QString &now)
+{
+    return loopTitled(macroName) + kCrLf + kFiveBlanks + QStringLiteral(": Started ") + t0
+           + QStringLiteral(": Halted ") + now;
+}
+
+QString loopWeekendStopPane(const QString &macroName)
+{
+    return loopTitled(macroName) + kCrLf + kFiveBlanks
+           + QStringLiteral("Set for Weekdays only: Stopped for Weekend ");
+}
+
+QString loopWeekdayStopPane(const QString &macroName)
+{
+    return loopTitled(macroName) + kCrLf + kFiveBlanks
+           + QStringLiteral("Set for Weekends only: Stopped for Weekdays ");
+}
+
+QString masterEntry(bool on, const QString &now)
+{
+    const QString what = on ? QStringLiteral("Master Timer Enabled ") : QStringLiteral("Master Timer Disabled ");
+    return kCrLf + what + kCrLf + kTab + now + kCrLf;
+}
+
+} // namespace SchedulerText

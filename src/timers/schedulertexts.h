@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What the scheduler writes to the timer log and the status panes. Index 0
+// to 5 is Timer 1 to Timer 6; t0 is when a run started, now when the text is
+// written, both as clock texts.
+namespace SchedulerText {
+
+QString startEntry(int index, const QString &macroName, const QString &now);
+QString endEntry(int index, const QString &now);
+QString missingFileEntry(int index, const QString &macroName, const QString &now);
+QString runningPane(int index, const QString &macroName, const QString &t0);
+QString endedPane(int index, const QString &macroName, const QString &t0, const QString &now);
+
+QString loopRunningPane(const QString &macroName, const QString &t0);
+QString loopHaltedPane(const QString &macroName, const QString &t0, const QString &now);
+QString loopWeekendStopPane(const QString &macroName);
+QString loopWeekdayStopPane(const QString &macroName);
+
+QString masterEntry(bool on, const QString &now);
+
+} // namespace SchedulerText

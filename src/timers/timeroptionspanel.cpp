@@ -1,0 +1,70 @@
+#include "timeroptionspanel.h"
+
+#include "settingkeys.h"
+#include "timerlook.h"
+#include "timertable.h"
+#include "tooltips.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+
+TimerOptionsPanel::TimerOptionsPanel(SettingsStore &settings, TimerTable &table, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_table(table)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_timerSound = addSoundOption(0, "chkTSound", "lblTSound", tr("Sound on Timer start "), SettingKeys::TimerTsound);
+    m_commandSound = addSoundOption(1, "chkMsound", "lblMsound", tr("Sound on each command in macro "),
+                                    SettingKeys::TimerMsound);
+
+    auto *flashLabel = new QLabel(tr("Flash light on"), this);
+    flashLabel->setObjectName(QStringLiteral("lblFlash"));
+    m_dragHandles << flashLabel;
+    m_flash = new QCheckBox(tr(" main window"), this);
+    m_flash->setObjectName(QStringLiteral("chkFlashLp"));
+    Tooltips::setTip(m_flash,
+                     tr("Causes the light to flash on the main window as commands are sent from the loop timer"));
+    connect(m_flash, &QCheckBox::clicked, this, [this](bool on) {
+        m_table.setFlashMainWindow(on);
+        Q_EMIT flashClicked();
+    });
+    grid->addWidget(flashLabel, 0, 2);
+    grid->addWidget(m_flash, 1, 2);
+    grid->setHorizontalSpacing(8);
+}
+
+QCheckBox *TimerOptionsPanel::addSoundOption(int row, const char *name, const char *labelName, const QString &label,
+                                             const SettingKey &key)
+{
+    auto *box = new QCheckBox(this);
+    box->setObjectName(QLatin1String(name));
+    TimerLook::padColouredBox(box);
+    connect(box, &QCheckBox::clicked, this, [this, box, key](bool on) {
+        Q_EMIT soundOptionClicked();
+        key.write(m_settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+        showSoundOption(box, on);
+    });
+    auto *caption = new QLabel(label, this);
+    caption->setObjectName(QLatin1String(labelName));
+    m_dragHandles << caption;
+    auto *grid = static_cast<QGridLayout *>(layout());
+    grid->addWidget(box, row, 0);
+    grid->addWidget(caption, row, 1);
+    return box;
+}
+
+void TimerOptionsPanel::load()
+{
+    showSoundOption(m_timerSound, SettingKeys::TimerTsound.read(m_settings) == u"1");
+    showSoundOption(m_commandSound, SettingKeys::TimerMsound.read(m_settings) == u"1");
+    m_flash->setChecked(m_table.flashMainWindow());
+}
+
+void TimerOptionsPanel::showSoundOption(QCheckBox *box, bool on)
+{
+    box->setChecked(on);
+    TimerLook::paintBack(box, on ? TimerLook::OnBack : TimerLook::OffBack);
+}

@@ -1,0 +1,226 @@
+#include "timerscheduler.h"
+
+#include "schedulertexts.h"
+#include "timerclock.h"
+#include "timerlog.h"
+#include "timertable.h"
+
+#include <QFileInfo>
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int kLoop = TimerTable::Loop;
+
+// A folder (what an empty macro name gives) counts as missing.
+bool macroExists(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+TimerScheduler::TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &sender, Waiter &waiter,
+                               const TimerClock &clock, SchedulerHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_table(table)
+    , m_log(log)
+    , m_sender(sender)
+    , m_waiter(waiter)
+    , m_clock(clock)
+    , m_hooks(std::move(hooks))
+{
+    const auto setUp = [this](QTimer &source, const QString &name, auto tick) {
+        source.setParent(this);
+        source.setObjectName(name);
+        source.setInterval(TickMs);
+        source.setTimerType(Qt::CoarseTimer);
+        connect(&source, &QTimer::timeout, this, tick);
+    };
+    setUp(m_clockSource, QStringLiteral("Timer1"), [this] { clockTick(); });
+    for (int i = 0; i < StartTimeTimers; ++i)
+        setUp(m_timerSources[i], QStringLiteral("Tmr%1").arg(i), [this, i] { timerTick(i); });
+    setUp(m_loopSource, QStringLiteral("Tmr6"), [this] { loopTick(); });
+    connect(&m_table, &TimerTable::loopEnabledChanged, this, &TimerScheduler::followLoopEnabled);
+
+    clockTick();
+    m_clockSource.start();
+    followLoopEnabled(m_table.entry(kLoop).enabled);
+}
+
+TimerScheduler::~TimerScheduler()
+{
+    stop();
+}
+
+void TimerScheduler::clockTick()
+{
+    if (m_clockBusy)
+        return;
+    QScopedValueRollback busy(m_clockBusy, true);
+    const QDateTime now = m_clock.now();
+    m_clockText = TimeText::clockText(now.time());
+    m_dayFlag = FiringRule::isWeekday(now.date()) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TimerScheduler::setMasterOn(bool on)
+{
+    if (on == m_masterOn)
+        return;
+    m_masterOn = on;
+    for (QTimer &source : m_timerSources) {
+        if (on && !m_stopped)
+            source.start();
+        else
+            source.stop();
+    }
+    m_log.append(SchedulerText::masterEntry(on, nowText()));
+    Q_EMIT masterChanged(on);
+}
+
+void TimerScheduler::timerTick(int index)
+{
+    if (m_busy[index] || !m_masterOn)
+        return;
+    QScopedValueRollback busy(m_busy[index], true);
+    // A copy: the run reports the macro it started with, whatever is edited meanwhile.
+    const TimerEntry entry = m_table.entry(index);
+    if (!entry.enabled)
+        return;
+    const QDateTime now = m_clock.now();
+    const std::optional<FiringRule::DueRun> due = FiringRule::dueRun(entry, now);
+    LastRun &last = m_lastRuns[index];
+    if (!due || due == last.run || now.toSecsSinceEpoch() == last.second)
+        return;
+    last = {due, now.toSecsSinceEpoch()};
+    runTimer(index, entry);
+}
+
+void TimerScheduler::runTimer(int index, const TimerEntry &entry)
+{
+    // Remembered as run, so the entry is written once and the timer stays on.
+    if (!macroExists(entry.macroPath)) {
+        m_log.append(SchedulerText::missingFileEntry(index, entry.macroName, nowText()));
+        return;
+    }
+    const bool startSound = m_hooks.soundOnTimerStart && m_hooks.soundOnTimerStart();
+    const auto playStartSound = [&] {
+        if (startSound && m_hooks.playTimerStartSound)
+            m_hooks.playTimerStartSound();
+    };
+    playStartSound();
+    m_log.append(SchedulerText::startEntry(index, entry.macroName, nowText()));
+    if (index > 0)
+        playStartSound();
+    const QString t0 = nowText();
+    m_log.setPane(index, SchedulerText::runningPane(index, entry.macroName, t0), TimerLog::Running);
+
+    showTimerRunning(true);
+    // Right after the start sound, the first command goes without its own sound.
+    playMacro(entry.macroPath, PlayerVariant::timer(), timerPlayerContext(startSound));
+    showTimerRunning(false);
+
+    m_log.append(SchedulerText::endEntry(index, nowText()));
+    m_log.setPane(index, SchedulerText::endedPane(index, entry.macroName, t0, nowText()), TimerLog::Ended);
+}
+
+void TimerScheduler::showTimerRunning(bool running)
+{
+    // Counted, so a run that ends inside another does not hide the label while the other goes on.
+    m_timerRunsInProgress += running ? 1 : -1;
+    const bool changed = running ? m_timerRunsInProgress == 1 : m_timerRunsInProgress == 0;
+    if (changed && m_hooks.timerRunning)
+        m_hooks.timerRunning(running);
+}
+
+void TimerScheduler::loopTick()
+{
+    bool &busy = m_busy[kLoop];
+    if (busy || !m_table.entry(kLoop).enabled)
+        return;
+    QScopedValueRollback guard(busy, true);
+    if (m_table.entry(kLoop).macroName.isEmpty()) {
+        m_table.setEnabled(kLoop, false);
+        return;
+    }
+    loopUntilStopped();
+}
+
+void TimerScheduler::loopUntilStopped()
+{
+    const QString t0 = nowText();
+    for (;;) {
+        const TimerEntry &entry = m_table.entry(kLoop);
+        if (!entry.enabled || m_stopped) {
+            m_log.setPane(kLoop, SchedulerText::loopHaltedPane(entry.macroName, t0, nowText()), TimerLog::Ended);
+            return;
+        }
+        // The source keeps ticking after a day stop, so the loop starts again by itself on an allowed day.
+        const bool weekday = FiringRule::isWeekday(m_clock.now().date());
+        if (!weekday && entry.weekdaysOnly) {
+            m_log.setPane(kLoop, SchedulerText::loopWeekendStopPane(entry.macroName), TimerLog::Ended);
+            return;
+        }
+        if (weekday && entry.weekendsOnly) {
+            m_log.setPane(kLoop, SchedulerText::loopWeekdayStopPane(entry.macroName), TimerLog::Ended);
+            return;
+        }
+        if (!macroExists(entry.macroPath)) {
+            m_table.setEnabled(kLoop, false);
+            continue; // reports the halt
+        }
+        const QString path = entry.macroPath;
+        m_log.setPane(kLoop, SchedulerText::loopRunningPane(entry.macroName, t0), TimerLog::Running);
+        playMacro(path, PlayerVariant::loop(), loopPlayerContext());
+    }
+}
+
+void TimerScheduler::followLoopEnabled(bool enabled)
+{
+    if (enabled && !m_stopped)
+        m_loopSource.start();
+    else
+        m_loopSource.stop();
+}
+
+void TimerScheduler::playFromList(const QString &macroName)
+{
+    playMacro(TimerTable::pathFor(macroName, m_table.programFolder()), PlayerVariant::timer(),
+              timerPlayerContext(false));
+}
+
+void TimerScheduler::stop()
+{
+    m_stopped = true;
+    m_clockSource.stop();
+    for (QTimer &source : m_timerSources)
+        source.stop();
+    m_loopSource.stop();
+}
+
+QString TimerScheduler::nowText() const
+{
+    return TimeText::clockText(m_clock.now().time());
+}
+
+PlayerContext TimerScheduler::timerPlayerContext(bool quietFirstCommand) const
+{
+    PlayerContext context{m_sender, m_waiter};
+    context.indicator = m_hooks.indicator;
+    context.playCommandSound = m_hooks.playCommandSound;
+    context.macroSoundOption = [this] { return m_hooks.soundOnEachCommand && m_hooks.soundOnEachCommand(); };
+    context.quietFirstCommand = quietFirstCommand;
+    return context;
+}
+
+PlayerContext TimerScheduler::loopPlayerContext() const
+{
+    PlayerContext context{m_sender, m_waiter};
+    context.indicator = [this](bool lit) {
+        if (m_table.flashMainWindow() && m_hooks.indicator)
+            m_hooks.indicator(lit);
+    };
+    // Unchecking the loop's On ends the pass before its next command.
+    context.keepPlaying = [this] { return m_table.entry(kLoop).enabled && !m_stopped; };
+    return context;
+}
