@@ -1,16 +1,11 @@
 #include "macrofile.h"
+#include "filecontents.h"
 #include "testenvironment.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

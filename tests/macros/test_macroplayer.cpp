@@ -1,4 +1,5 @@
 #include "commandlineplayer.h"
+#include "loggingwaiter.h"
 #include "macrofile.h"
 #include "macroplayer.h"
 #include "recordingsender.h"
@@ -9,28 +10,6 @@
 #include <QTest>
 
 namespace {
-
-// Waits and sleeps go into the same log as the sends, lights and sounds.
-class LoggingWaiter final : public Waiter
-{
-public:
-    explicit LoggingWaiter(QStringList &log)
-        : m_log(log)
-    {
-    }
-    void waitSeconds(double seconds) override
-    {
-        m_log << QStringLiteral("wait %1").arg(seconds);
-        if (onWait)
-            onWait();
-    }
-    void sleepMs(int milliseconds) override { m_log << QStringLiteral("sleep %1").arg(milliseconds); }
-
-    std::function<void()> onWait;
-
-private:
-    QStringList &m_log;
-};
 
 struct Fixture
 {

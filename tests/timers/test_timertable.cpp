@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "filecontents.h"
 #include "timerfiles.h"
 #include "timerlog.h"
 #include "timertable.h"
@@ -9,12 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

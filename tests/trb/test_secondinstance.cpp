@@ -1,6 +1,7 @@
 // Two real TRB processes: the second one, started without a file, must end
 // at once and leave the first one and its settings untouched.
 #include "programfolder.h"
+#include "filecontents.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
 
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
