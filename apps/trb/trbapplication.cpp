@@ -15,6 +15,7 @@
 #include "splashwindow.h"
 #include "startupprobe.h"
 #include "tooltips.h"
+#include "timerfiles.h"
 #include "timerscheduler.h"
 #include "timerstatuswindow.h"
 #include "timerswindow.h"
@@ -197,36 +198,55 @@ void TrbApplication::buildTimers()
     m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
                                                    schedulerHooks);
 
-    TimerStatusHooks statusHooks;
-    statusHooks.focusAfterClose = [this] {
-        if (m_timers && m_timers->isVisible())
-            m_timers->activateWindow();
-        else
-            focusMainWindow();
-    };
-    m_timerStatus = std::make_unique<TimerStatusWindow>(
-        m_timerLog, TimerStatusServices{m_sounds, m_settings, m_environment.messages, m_environment.programFolder},
-        statusHooks);
-    connect(m_main.get(), &MainWindow::timerLogRequested, m_timerStatus.get(), &TimerStatusWindow::open);
-
-    TimersWindowHooks timersHooks;
-    timersHooks.focusMainWindow = [this] { focusMainWindow(); };
-    timersHooks.showLog = [this] { m_timerStatus->open(); };
-    timersHooks.unloadLogIfHidden = [this] {
-        if (!m_timerStatus->isVisible())
-            m_timerStatus->unload();
-    };
-    m_timers = std::make_unique<TimersWindow>(
-        TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
-                             m_environment.messages, m_environment.programFolder},
-        timersHooks);
+    // The table and the panes are ready from the start; the windows that show
+    // them are built when first asked for, which keeps start-up light.
+    TimerFiles::load(*m_timerTable);
+    m_timerLog.refreshTimerStatus(*m_timerTable);
+    connect(m_main.get(), &MainWindow::timerLogRequested, this, [this] { timerStatus().open(); });
     // setMasterOn does nothing when the switch is already so, so these two cannot bounce.
     connect(m_main.get(), &MainWindow::timersToggled, m_scheduler.get(), &TimerScheduler::setMasterOn);
     connect(m_scheduler.get(), &TimerScheduler::masterChanged, m_main.get(), &MainWindow::setTimersOn);
-    connect(m_main.get(), &MainWindow::timersWindowRequested, m_timers.get(), &TimersWindow::open);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_timers.get(),
-            [this](bool on) { Tooltips::apply(m_timers.get(), on); });
-    Tooltips::apply(m_timers.get(), m_main->preferences().tooltipsOn());
+    connect(m_main.get(), &MainWindow::timersWindowRequested, this, [this] { timersWindow().open(); });
+    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
+        if (m_timers)
+            Tooltips::apply(m_timers.get(), on);
+    });
+}
+
+TimerStatusWindow &TrbApplication::timerStatus()
+{
+    if (!m_timerStatus) {
+        TimerStatusHooks hooks;
+        hooks.focusAfterClose = [this] {
+            if (m_timers && m_timers->isVisible())
+                m_timers->activateWindow();
+            else
+                focusMainWindow();
+        };
+        m_timerStatus = std::make_unique<TimerStatusWindow>(
+            m_timerLog, TimerStatusServices{m_sounds, m_settings, m_environment.messages, m_environment.programFolder},
+            hooks);
+    }
+    return *m_timerStatus;
+}
+
+TimersWindow &TrbApplication::timersWindow()
+{
+    if (!m_timers) {
+        TimersWindowHooks hooks;
+        hooks.focusMainWindow = [this] { focusMainWindow(); };
+        hooks.showLog = [this] { timerStatus().open(); };
+        hooks.unloadLogIfHidden = [this] {
+            if (!timerStatus().isVisible())
+                timerStatus().unload();
+        };
+        m_timers = std::make_unique<TimersWindow>(
+            TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
+                                 m_environment.messages, m_environment.programFolder},
+            hooks);
+        Tooltips::apply(m_timers.get(), m_main->preferences().tooltipsOn());
+    }
+    return *m_timers;
 }
 
 void TrbApplication::playHandedOver(const QString &path)
@@ -284,17 +304,18 @@ void TrbApplication::closeOtherWindows()
         m_recorder->close();
     if (m_portSetup)
         m_portSetup->close();
-    if (m_timers) {
+    if (m_timers)
         m_timers->unload();
+    if (m_scheduler)
         m_scheduler->stop();
-    }
     if (m_splash)
         m_splash->close();
     if (m_monitor)
         m_monitor->close();
     if (m_runMacro)
         m_runMacro->close();
-    // A log window still shown at the end is saved too, when auto-save is on.
-    if (m_timerStatus && m_timerStatus->isLoaded())
-        m_timerStatus->unload();
+    // The log is saved at the end when auto-save is on, also when its window
+    // was never opened or is still shown.
+    if (m_timerLog.text().size() > 0 || m_timerStatus)
+        timerStatus().unload();
 }

@@ -68,8 +68,9 @@ public:
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
     RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
     MacroRecorderWindow *recorderWindow() const { return m_recorder.get(); }
-    TimersWindow *timersWindow() const { return m_timers.get(); }
-    TimerStatusWindow *timerStatusWindow() const { return m_timerStatus.get(); }
+    // Built on first use.
+    TimersWindow &timersWindow();
+    TimerStatusWindow &timerStatus();
     TimerScheduler *scheduler() const { return m_scheduler.get(); }
     // Plays a macro handed over from the command line or a later TRB.
     void playHandedOver(const QString &path);
