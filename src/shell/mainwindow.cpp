@@ -12,6 +12,7 @@
 #include "twips.h"
 #include "unitpanelwidget.h"
 #include "usermessages.h"
+#include "windowdragger.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +27,6 @@
 #include <QSystemTrayIcon>
 #include <QTime>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -126,8 +126,9 @@ void MainWindow::build()
     outer->addLayout(body, 1);
 
     m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles();
-    for (QWidget *handle : std::as_const(m_dragHandles))
-        handle->installEventFilter(this);
+    (new WindowDragger(this))->addHandles(m_dragHandles);
+    // The clock also opens the menu on a right press.
+    m_clock->installEventFilter(this);
     for (QLabel *label : std::as_const(m_hoverLabels)) {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
@@ -468,14 +469,6 @@ void MainWindow::popupMenu(const QPoint &globalPosition, bool withSound)
     m_menu->popup(globalPosition);
 }
 
-void MainWindow::dragWindow(const QPoint &globalPosition)
-{
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    // Without a window manager that moves windows, follow the mouse ourselves.
-    m_dragOffset = globalPosition - frameGeometry().topLeft();
-}
-
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *label = qobject_cast<QLabel *>(watched);
@@ -499,10 +492,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     const QPoint at = mouse->globalPosition().toPoint();
     if (watched == m_clock && right) {
         popupMenu(at, false);
-        return true;
-    }
-    if (m_dragHandles.contains(static_cast<QWidget *>(watched)) && left) {
-        dragWindow(at);
         return true;
     }
     if (watched == m_minimize) {
@@ -537,21 +526,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        dragWindow(event->globalPosition().toPoint());
-    else if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton)
         popupMenu(event->globalPosition().toPoint(), true);
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragOffset && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *m_dragOffset);
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent *)
-{
-    m_dragOffset.reset();
 }
 
 void MainWindow::changeEvent(QEvent *event)

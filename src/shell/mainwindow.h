@@ -9,7 +9,6 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 
 class AssociationController;
 class MainMenu;
@@ -82,8 +81,6 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -100,7 +97,6 @@ private:
     void restorePosition();
     void savePosition();
     void popupMenu(const QPoint &globalPosition, bool withSound);
-    void dragWindow(const QPoint &globalPosition);
     void minimizeClicked();
     void showClock();
     void blinkIndicator();
@@ -123,7 +119,6 @@ private:
     std::function<bool()> m_trayAvailable;
     bool m_inTray = false;
     bool m_closing = false;
-    std::optional<QPoint> m_dragOffset;
 
     QPushButton *m_focus = nullptr;
     QPushButton *m_timers = nullptr;
