@@ -1,7 +1,7 @@
-// Two real TRB processes: the second one, started without a file, must end
-// at once and leave the first one and its settings untouched.
-#include "programfolder.h"
+// Real TRB processes: a second one hands its macro (or nothing) to the first
+// and ends, leaving the first one and its settings untouched.
 #include "filecontents.h"
+#include "programfolder.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
 
@@ -10,7 +10,56 @@
 #include <QProcess>
 #include <QTest>
 
+#include <memory>
+
 namespace {
+
+// A program folder on the simulated port and a private runtime folder for
+// the hand-over socket; starts TRB processes that use them.
+struct Fixture
+{
+    Fixture()
+    {
+        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
+        const QString runtime = env.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    }
+    ~Fixture()
+    {
+        for (const auto &process : processes) {
+            process->terminate();
+            process->waitForFinished(10000);
+        }
+    }
+    QProcess &start(const QStringList &arguments = {}, const QString &folder = QString())
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess &process = *processes.back();
+        process.setProcessEnvironment(environment);
+        if (!folder.isEmpty())
+            process.setWorkingDirectory(folder);
+        process.start(QStringLiteral(TRB_BINARY), arguments);
+        process.waitForStarted();
+        return process;
+    }
+    QString settingsFile() const { return env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini"); }
+    bool published() const { return contents(settingsFile()).contains("Handle="); }
+    QString macro(const QString &path, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    TestEnvironment env;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
 
 } // namespace
 
@@ -26,73 +75,33 @@ private Q_SLOTS:
 
 void TestSecondInstance::secondInstanceEndsSilently()
 {
-    TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder()));
-    TrbDatabase database(env.programFolder() + QStringLiteral("/trb.tbz"));
-    SettingsRow row = *database.loadSettingsRow();
-    row.comPort = QStringLiteral("sim");
-    QVERIFY(database.writeSettingsRow(row));
-    const QString runtime = env.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Fixture f;
+    QProcess &first = f.start();
+    QTRY_VERIFY_WITH_TIMEOUT(f.published(), 10000);
+    const QString database = f.env.programFolder() + QStringLiteral("/trb.tbz");
+    const QByteArray settingsBefore = contents(f.settingsFile());
+    const QByteArray databaseBefore = contents(database);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    const QString settingsFile = env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini");
-
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TRB_BINARY), {});
-    QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(contents(settingsFile).contains("Handle="), 10000);
-    const QByteArray settingsBefore = contents(settingsFile);
-    const QByteArray databaseBefore = contents(database.path());
-
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(QStringLiteral(TRB_BINARY), {});
+    QProcess &second = f.start();
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
 
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(contents(settingsFile), settingsBefore);
-    QCOMPARE(contents(database.path()), databaseBefore);
-    first.terminate();
-    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(contents(f.settingsFile()), settingsBefore);
+    QCOMPARE(contents(database), databaseBefore);
 }
 
 void TestSecondInstance::secondInstanceHandsItsMacroOver()
 {
-    TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
-    const QString runtime = env.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString macros = env.filePath(QStringLiteral("macros"));
-    QVERIFY(QDir().mkpath(macros));
-    QFile macro(macros + QStringLiteral("/hall light.cro"));
-    QVERIFY(macro.open(QIODevice::WriteOnly));
-    macro.write("\"01110000000100000.25\"\r\n");
-    macro.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    const QString settingsFile = env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini");
-
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TRB_BINARY), {});
-    QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(contents(settingsFile).contains("Handle="), 10000);
+    Fixture f;
+    const QString macros = f.env.filePath(QStringLiteral("macros"));
+    f.macro(macros + QStringLiteral("/hall light.cro"), "\"01110000000100000.25\"\r\n");
+    QProcess &first = f.start();
+    QTRY_VERIFY_WITH_TIMEOUT(f.published(), 10000);
 
     // A relative path in quotes, from another folder: the first instance gets it absolute.
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.setWorkingDirectory(macros);
-    second.start(QStringLiteral(TRB_BINARY), {QStringLiteral("\"hall light.cro\"")});
+    QProcess &second = f.start({QStringLiteral("\"hall light.cro\"")}, macros);
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());
@@ -101,34 +110,15 @@ void TestSecondInstance::secondInstanceHandsItsMacroOver()
     QTRY_VERIFY_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("0111000000010000"), 10000);
     QVERIFY(output.contains(" B "));
     QCOMPARE(first.state(), QProcess::Running);
-    first.terminate();
-    QVERIFY(first.waitForFinished(10000));
 }
 
 void TestSecondInstance::firstInstancePlaysItsArgument()
 {
-    TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
-    const QString runtime = env.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile macro(env.filePath(QStringLiteral("start.cro")));
-    QVERIFY(macro.open(QIODevice::WriteOnly));
-    macro.write("\"01100100000000000.25\"\r\n");
-    macro.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    QProcess trb;
-    trb.setProcessEnvironment(environment);
-    trb.setWorkingDirectory(env.root());
-    trb.start(QStringLiteral(TRB_BINARY), {QStringLiteral("\"start.cro\"")});
-    QVERIFY(trb.waitForStarted());
+    Fixture f;
+    f.macro(f.env.filePath(QStringLiteral("start.cro")), "\"01100100000000000.25\"\r\n");
+    QProcess &trb = f.start({QStringLiteral("\"start.cro\"")}, f.env.root());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += trb.readAllStandardOutput()).contains("0110010000000000"), 10000);
-    trb.terminate();
-    QVERIFY(trb.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TestSecondInstance)
