@@ -60,6 +60,7 @@ public:
         m_frames.push_back(timed([&] { m_inner.sendDataBits(dataBits); }));
     }
     void frmReturn() override { m_patterns += timed([&] { m_inner.frmReturn(); }); }
+    void sendReturnPattern() override { m_patterns += timed([&] { m_inner.sendReturnPattern(); }); }
 
     std::vector<double> m_frames;
     double m_patterns = 0;

@@ -33,6 +33,7 @@ public:
     void sendWake() override { ++m_sequences; }
     void sendDataBits(QStringView) override { ++m_frames; }
     void frmReturn() override {}
+    void sendReturnPattern() override {}
 
     int m_sequences = 0;
     int m_frames = 0;

@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 #include "macrorecorder.h"
 #include "macrorecorderwindow.h"
+#include "groupsender.h"
 #include "mainwindow.h"
 #include "monitortext.h"
 #include "pausedialog.h"
@@ -113,6 +114,12 @@ void TrbApplication::loadMainWindow()
     });
     m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
     connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
+    connect(m_main.get(), &MainWindow::groupRequested, this, [this](int index, bool switchOn) {
+        if (switchOn)
+            Groups::switchOn(m_environment.programFolder, index, m_port, m_waiter);
+        else
+            Groups::switchOff(m_environment.programFolder, index, m_port, m_waiter);
+    });
     connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
     connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
     connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),

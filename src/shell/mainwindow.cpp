@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTime>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -239,9 +240,27 @@ QWidget *MainWindow::buildGroupPanel()
     grid->addWidget(off, 1, 1);
     m_dragHandles << on << off;
     for (int group = 0; group < int(m_groupNames.size()); ++group) {
+        for (const bool switchOn : {true, false}) {
+            auto *button = new QToolButton(panel);
+            button->setObjectName(QStringLiteral("%1(%2)").arg(switchOn ? u"cmdGrpOn" : u"cmdGrpOff").arg(group));
+            button->setIcon(switchOn ? Pictures::lampOn() : Pictures::lampOff());
+            button->setIconSize(QSize(16, 16));
+            Tooltips::setTip(button, switchOn ? tr("Turn Group %1 ON").arg(group + 1)
+                                              : tr("Turn Group %1 OFF").arg(group + 1));
+            m_groupButtons << button;
+            button->installEventFilter(this);
+            connect(button, &QToolButton::clicked, this, [this, group, switchOn] {
+                clickSound();
+                Q_EMIT groupRequested(group, switchOn);
+                afterAction();
+                flashOff();
+            });
+            grid->addWidget(button, group + 2, switchOn ? 0 : 1);
+        }
         m_groupNames[group] = addLabel(panel, "", QString(), tr("Use the Setup Groups button to change or update"));
         m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
-        grid->addWidget(m_groupNames[group], group + 2, 0, 1, 3);
+        m_groupNames[group]->setTextFormat(Qt::PlainText);
+        grid->addWidget(m_groupNames[group], group + 2, 2);
     }
     auto *createGroup = addButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
     auto *setupMacrosButton = addButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
@@ -488,6 +507,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool left = mouse->button() == Qt::LeftButton;
+    // The light comes on at the press, before the group is sent.
+    if (left && m_groupButtons.contains(static_cast<QWidget *>(watched)))
+        showIndicator(true);
     const bool right = mouse->button() == Qt::RightButton;
     const QPoint at = mouse->globalPosition().toPoint();
     if (watched == m_clock && right) {

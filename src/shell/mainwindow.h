@@ -75,6 +75,8 @@ Q_SIGNALS:
     void macroRecorderRequested();
     // "Setup Timers" and "Setup Timer": show the timers window.
     void timersWindowRequested();
+    // A group's On or Off button (index 0 to 5).
+    void groupRequested(int index, bool switchOn);
     // The window is closing: every other window closes now, writing its settings.
     void closing();
 
@@ -135,6 +137,7 @@ private:
     QWidget *m_groupPanel = nullptr;
     std::array<QLabel *, 6> m_groupNames{};
     QList<QWidget *> m_dragHandles;
+    QList<QWidget *> m_groupButtons;
     QList<QLabel *> m_hoverLabels;
     QTimer m_clockTimer;
     QTimer m_indicateTimer;

@@ -46,6 +46,7 @@ public:
     void sendDataBits(QStringView dataBits) override;
     void sendWake() override;
     void frmReturn() override;
+    void sendReturnPattern() override { sendBits(ReturnPattern); }
 
     static QString devicePathFor(const QString &portText);
     // What the user reads when the port cannot be opened, the system's reason on its last line.

@@ -14,4 +14,6 @@ public:
     virtual void sendDataBits(QStringView dataBits) = 0;
     // The return pattern twice, 150 ms apart, without processing events.
     virtual void frmReturn() = 0;
+    // The return pattern once, as a group sequence begins.
+    virtual void sendReturnPattern() = 0;
 };

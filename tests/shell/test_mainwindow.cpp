@@ -102,6 +102,7 @@ private Q_SLOTS:
     void sendToTrayWithATray();
     void shutdownWritesState();
     void initializeTellsOnlyWhenVisible();
+    void groupButtonsAskForTheirGroup();
 };
 
 void TestMainWindow::startsFromTheSettingsRow()
@@ -385,6 +386,21 @@ void TestMainWindow::initializeTellsOnlyWhenVisible()
     f.window->show();
     QVERIFY(!f.window->Initialize());
     QCOMPARE(f.messages.texts(), QStringList{"Communication Port is not set up!"});
+}
+
+void TestMainWindow::groupButtonsAskForTheirGroup()
+{
+    Fixture f([](SettingsRow &r) { r.check6 = QStringLiteral("1"); });
+    f.window->show();
+    QSignalSpy requested(f.window.get(), &MainWindow::groupRequested);
+    auto *off = f.find<QToolButton>(QStringLiteral("cmdGrpOff(5)"));
+    QCOMPARE(off->toolTip(), QStringLiteral("Turn Group 6 OFF"));
+    QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdGrpOn(3)")), Qt::LeftButton);
+    QTest::mouseClick(off, Qt::LeftButton);
+    QCOMPARE(requested.count(), 2);
+    QCOMPARE(requested.at(0), QList<QVariant>({3, true}));
+    QCOMPARE(requested.at(1), QList<QVariant>({5, false}));
+    QVERIFY(!f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
 }
 
 QTEST_MAIN(TestMainWindow)

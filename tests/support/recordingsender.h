@@ -16,6 +16,7 @@ public:
     void sendWake() override { m_log << QStringLiteral("wake"); }
     void sendDataBits(QStringView dataBits) override { m_log << QStringLiteral("send ") + dataBits.toString(); }
     void frmReturn() override { m_log << QStringLiteral("return"); }
+    void sendReturnPattern() override { m_log << QStringLiteral("return pattern"); }
 
 private:
     QStringList &m_log;
