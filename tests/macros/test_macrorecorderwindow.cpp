@@ -1,4 +1,5 @@
 #include "eventsounds.h"
+#include "fixturefiles.h"
 #include "firecrackerport.h"
 #include "linerecorder.h"
 #include "macrorecorder.h"
@@ -36,12 +37,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // frmMcrSetup over a fresh program folder holding the default sounds, with

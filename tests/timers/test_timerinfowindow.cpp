@@ -1,4 +1,5 @@
 #include "programfolder.h"
+#include "fixturefiles.h"
 #include "testenvironment.h"
 #include "timerinfowindow.h"
 #include "tooltips.h"
@@ -14,12 +15,6 @@
 #include <QTest>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // frmTimeNfo over a fresh program folder, its hooks recorded. The window
 // deletes itself when it closes, so it is held by a guarded pointer.

@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "fixturefiles.h"
 #include "timerlogfile.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "recordingsender.h"
+#include "settableclock.h"
 #include "loggingwaiter.h"
 #include "testenvironment.h"
 #include "timerclock.h"
@@ -26,17 +27,6 @@ const QByteArray kLineA = "\"01100000000000000001\"\r\n";
 const QByteArray kLineB = "\"01100000001000000001\"\r\n";
 const QString kSendA = QStringLiteral("send 0110000000000000");
 const QString kSendB = QStringLiteral("send 0110000000100000");
-
-class SettableClock final : public TimerClock
-{
-public:
-    QDateTime now() const override { return m_now; }
-    void set(QDate date, QTime time) { m_now = QDateTime(date, time); }
-    void advanceMs(int ms) { m_now = m_now.addMSecs(ms); }
-
-private:
-    QDateTime m_now{kMonday, kSevenPm};
-};
 
 struct Fixture
 {
@@ -93,7 +83,7 @@ struct Fixture
     QStringList events;
     RecordingSender sender{events};
     LoggingWaiter waiter{events};
-    SettableClock clock;
+    SettableClock clock{QDateTime(kMonday, kSevenPm)};
     bool startSound = true;
     bool eachSound = true;
     TimerScheduler scheduler{table, log, sender, waiter, clock, hooks()};

@@ -1,4 +1,5 @@
 #include "eventsounds.h"
+#include "fixturefiles.h"
 #include "linklabel.h"
 #include "memorysettingsstore.h"
 #include "recordingmessages.h"
@@ -34,12 +35,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString shown(const QString &logText)

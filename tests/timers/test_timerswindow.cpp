@@ -1,4 +1,6 @@
 #include "eventsounds.h"
+#include "settableclock.h"
+#include "fixturefiles.h"
 #include "memorysettingsstore.h"
 #include "recordingmessages.h"
 #include "recordingsender.h"
@@ -40,19 +42,6 @@ const QColor kOnBack(0x80, 0xFF, 0x80);
 const QColor kOnText(0x00, 0x40, 0x00);
 const QColor kOffBack(0xC0, 0xC0, 0xC0);
 const QColor kOffText(0x40, 0x00, 0x00);
-
-class SettableClock final : public TimerClock
-{
-public:
-    QDateTime now() const override { return m_now; }
-    QDateTime m_now = kNow;
-};
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // FrmTimers over a fresh program folder holding two macros and the default
 // sounds, with the real table, files, log and scheduler, a clock standing at
@@ -122,7 +111,7 @@ struct Rig
     RecordingSoundPlayer player;
     EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
     RecordingMessages messages;
-    SettableClock clock;
+    SettableClock clock{kNow};
     TimerTable table{env.programFolder()};
     TimerLog log;
     QStringList sent;
@@ -806,7 +795,7 @@ void TestTimersWindow::clockSetterControls()
     QTest::keyClicks(seconds, QStringLiteral("30"));
     QCOMPARE(startTime(), QStringLiteral("1:06:30"));
 
-    rig.clock.m_now = QDateTime(kNow.date(), QTime(0, 10, 0));
+    rig.clock.set(QDateTime(kNow.date(), QTime(0, 10, 0)));
     rig.button(QStringLiteral("cmdTimeReSet"))->click();
     QCOMPARE(startTime(), QStringLiteral("12:10:00 AM"));
     QVERIFY(rig.box(QStringLiteral("chkAM"))->isChecked());
@@ -914,7 +903,7 @@ void TestTimersWindow::currentSystemTime()
     Rig rig;
     rig.make().show();
     QCOMPARE(rig.label(QStringLiteral("Label3")), kNowText);
-    rig.clock.m_now = kNow.addSecs(2);
+    rig.clock.set(kNow.addSecs(2));
     QTRY_COMPARE(rig.label(QStringLiteral("Label3")), QStringLiteral("7:05:11 PM"));
 }
 
