@@ -1,6 +1,7 @@
 #include "macrolistpanel.h"
 
 #include "eventsounds.h"
+#include "namedcontrols.h"
 #include "tooltips.h"
 #include "usermessages.h"
 
@@ -25,15 +26,6 @@ MacroListPanel::MacroListPanel(const PlayerContext &player, EventSounds &sounds,
     refresh();
 }
 
-QPushButton *MacroListPanel::addButton(const char *name, const QString &text, const QString &tip)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        Tooltips::setTip(button, tip);
-    return button;
-}
-
 void MacroListPanel::build()
 {
     m_files = new QListWidget(this);
@@ -47,7 +39,7 @@ void MacroListPanel::build()
     Tooltips::setTip(hint, tr(" Set the command pause time with the scroll bar below "));
 
     QPushButton *test =
-        addButton("cmdCroSend", tr("&Test"), tr("Runs selected macro with the selected pause between each command"));
+        namedButton(this, "cmdCroSend", tr("&Test"), tr("Runs selected macro with the selected pause between each command"));
     connect(test, &QPushButton::clicked, this, &MacroListPanel::testSelected);
 
     m_testPause = new QScrollBar(Qt::Vertical, this);
@@ -64,14 +56,14 @@ void MacroListPanel::build()
     speed->setWordWrap(true);
     m_sleep->setText(QStringLiteral("%1 sec").arg(m_testPause->value(), 2, 10, QLatin1Char('0')));
 
-    QPushButton *remove = addButton("Command1", tr("Delete"), tr("Delete selected macro"));
+    QPushButton *remove = namedButton(this, "Command1", tr("Delete"), tr("Delete selected macro"));
     connect(remove, &QPushButton::clicked, this, &MacroListPanel::deleteSelected);
-    QPushButton *refreshButton = addButton("cmdRefresh", tr("Refresh"));
+    QPushButton *refreshButton = namedButton(this, "cmdRefresh", tr("Refresh"));
     connect(refreshButton, &QPushButton::clicked, this, [this] {
         clickSound();
         refresh();
     });
-    m_editorButton = addButton("cmdEditor", tr("Editor"));
+    m_editorButton = namedButton(this, "cmdEditor", tr("Editor"));
     m_editorButton->hide();
     connect(m_editorButton, &QPushButton::clicked, this, [this] {
         clickSound();

@@ -46,7 +46,6 @@ public:
 
 private:
     void build();
-    QPushButton *addButton(const char *name, const QString &text, const QString &tip = QString());
     void playSelected();
     void testSelected();
     void deleteSelected();

@@ -3,6 +3,7 @@
 #include "eventsounds.h"
 #include "macrolistpanel.h"
 #include "macrorecorder.h"
+#include "namedcontrols.h"
 #include "settingkeys.h"
 #include "tooltips.h"
 #include "twips.h"
@@ -65,15 +66,6 @@ MacroRecorderWindow::MacroRecorderWindow(MacroRecorder &recorder, const Recorder
 
 MacroRecorderWindow::~MacroRecorderWindow() = default;
 
-QPushButton *MacroRecorderWindow::addButton(const char *name, const QString &text, const QString &tip)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        Tooltips::setTip(button, tip);
-    return button;
-}
-
 QLabel *MacroRecorderWindow::addLabel(const char *name, const QString &text)
 {
     auto *label = new QLabel(text, this);
@@ -84,10 +76,10 @@ QLabel *MacroRecorderWindow::addLabel(const char *name, const QString &text)
 
 void MacroRecorderWindow::build()
 {
-    m_rec = addButton("Check3", kRecCaption);
+    m_rec = namedButton(this, "Check3", kRecCaption);
     m_rec->setCheckable(true);
     connect(m_rec, &QPushButton::clicked, this, &MacroRecorderWindow::recClicked);
-    m_back = addButton("cmdBack", tr("Back"), tr("Deletes the last recorded command"));
+    m_back = namedButton(this, "cmdBack", tr("Back"), tr("Deletes the last recorded command"));
     connect(m_back, &QPushButton::clicked, this, &MacroRecorderWindow::back);
     m_backHint = addLabel("Label2", tr("   Use the back button to delete the last      command"));
     m_backHint->setWordWrap(true);
@@ -101,14 +93,14 @@ void MacroRecorderWindow::build()
     m_counter = addLabel("lblNumOfCmds", m_recorder.counterText());
 
     QPushButton *startOverButton =
-        addButton("cmdRemovegr", tr("Start &Over"), tr("Clear recorded commands and start over"));
+        namedButton(this, "cmdRemovegr", tr("Start &Over"), tr("Clear recorded commands and start over"));
     connect(startOverButton, &QPushButton::clicked, this, &MacroRecorderWindow::startOver);
-    QPushButton *saveButton = addButton("cmdSavegr", tr("&Save"), tr("Save macro"));
+    QPushButton *saveButton = namedButton(this, "cmdSavegr", tr("&Save"), tr("Save macro"));
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    QPushButton *exitButton = addButton("cmdQuitgr", tr("E&xit "), tr("Exit macro setup"));
+    QPushButton *exitButton = namedButton(this, "cmdQuitgr", tr("E&xit "), tr("Exit macro setup"));
     connect(exitButton, &QPushButton::clicked, this, &MacroRecorderWindow::exitClicked);
     // The help viewer is not there yet; the button only clicks.
-    QPushButton *help = addButton("cmdHelp", tr("&Help"));
+    QPushButton *help = namedButton(this, "cmdHelp", tr("&Help"));
     connect(help, &QPushButton::clicked, this, &MacroRecorderWindow::clickSound);
 
     m_list = new MacroListPanel(m_services.player, m_services.sounds, m_services.messages, m_services.programFolder,

@@ -70,7 +70,6 @@ protected:
 
 private:
     void build();
-    QPushButton *addButton(const char *name, const QString &text, const QString &tip = QString());
     QLabel *addLabel(const char *name, const QString &text);
     void recClicked(bool down);
     void showRecording(bool on);

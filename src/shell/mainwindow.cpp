@@ -4,6 +4,7 @@
 #include "eventsounds.h"
 #include "firecrackerport.h"
 #include "mainmenu.h"
+#include "namedcontrols.h"
 #include "pictures.h"
 #include "settingkeys.h"
 #include "settingsrowkeeper.h"
@@ -90,15 +91,6 @@ int MainWindow::twipsToPixels(int twips) const
     return Twips::toPixels(twips, logicalDpiX());
 }
 
-QPushButton *MainWindow::addButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        Tooltips::setTip(button, tip);
-    return button;
-}
-
 QLabel *MainWindow::addLabel(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {
     auto *label = new QLabel(text, parent);
@@ -177,16 +169,16 @@ QWidget *MainWindow::buildButtonColumn()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    m_timers = addButton(column, "Check1", kTimersCaption, QString());
+    m_timers = namedButton(column, "Check1", kTimersCaption, QString());
     m_timers->setCheckable(true);
     m_timers->setAutoFillBackground(true);
-    auto *macros = addButton(column, "cmdMacro", tr("&Macros"), tr("Run a Macro"));
-    auto *setup = addButton(column, "cmdSetup", tr("&Setup"), tr("Menu for Setup, Preferences, Run, etc."));
-    auto *help = addButton(column, "cmdHelp", tr("&Help"), tr("Click for Help"));
-    m_expand = addButton(column, "ckbGroups", tr("&Expand"), tr("Expand to show Groups"));
+    auto *macros = namedButton(column, "cmdMacro", tr("&Macros"), tr("Run a Macro"));
+    auto *setup = namedButton(column, "cmdSetup", tr("&Setup"), tr("Menu for Setup, Preferences, Run, etc."));
+    auto *help = namedButton(column, "cmdHelp", tr("&Help"), tr("Click for Help"));
+    m_expand = namedButton(column, "ckbGroups", tr("&Expand"), tr("Expand to show Groups"));
     m_expand->setCheckable(true);
-    m_quick = addButton(column, "cmdPanic", QString(), tr("Run 'Quick' or 'Panic' Routine"));
-    auto *exitButton = addButton(column, "cmdExit", tr("E&xit"), tr(" Close Program "));
+    m_quick = namedButton(column, "cmdPanic", QString(), tr("Run 'Quick' or 'Panic' Routine"));
+    auto *exitButton = namedButton(column, "cmdExit", tr("E&xit"), tr(" Close Program "));
     for (QPushButton *button : {m_timers, macros, setup, help, m_expand, m_quick, exitButton})
         layout->addWidget(button);
     layout->addStretch();
@@ -195,7 +187,7 @@ QWidget *MainWindow::buildButtonColumn()
     layout->addWidget(m_corner, 0, Qt::AlignLeft);
 
     // Off screen: takes the keyboard focus so no visible button keeps it.
-    m_focus = addButton(this, "Focus", QString(), QString());
+    m_focus = namedButton(this, "Focus", QString(), QString());
     m_focus->setGeometry(-100, -100, 10, 10);
 
     connect(m_timers, &QPushButton::clicked, this, [this](bool on) {
@@ -262,9 +254,9 @@ QWidget *MainWindow::buildGroupPanel()
         m_groupNames[group]->setTextFormat(Qt::PlainText);
         grid->addWidget(m_groupNames[group], group + 2, 2);
     }
-    auto *createGroup = addButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
-    auto *setupMacrosButton = addButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
-    auto *setupTimers = addButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
+    auto *createGroup = namedButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
+    auto *setupMacrosButton = namedButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
+    auto *setupTimers = namedButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
     connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
     grid->addWidget(createGroup, 8, 0, 1, 3);
     grid->addWidget(setupMacrosButton, 9, 0, 1, 3);

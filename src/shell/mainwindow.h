@@ -91,7 +91,6 @@ private:
     QWidget *buildButtonColumn();
     QWidget *buildTopBar();
     QWidget *buildGroupPanel();
-    QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QString &tip);
     QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QString &tip = QString());
     void wireMenu();
     void showPreferences();

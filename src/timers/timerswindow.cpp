@@ -1,6 +1,7 @@
 #include "timerswindow.h"
 
 #include "eventsounds.h"
+#include "namedcontrols.h"
 #include "settingkeys.h"
 #include "starttimewidget.h"
 #include "timerclock.h"
@@ -59,15 +60,6 @@ QLabel *TimersWindow::addLabel(QWidget *parent, const char *name, const QString 
     return label;
 }
 
-QPushButton *TimersWindow::addButton(QWidget *parent, const char *name, const QString &text, const QString &tip)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        Tooltips::setTip(button, tip);
-    return button;
-}
-
 void TimersWindow::build()
 {
     auto *layout = new QGridLayout(this);
@@ -108,7 +100,7 @@ QWidget *TimersWindow::buildLeft()
             [this](QListWidgetItem *item) { m_services.scheduler.playFromList(item->text()); });
     column->addWidget(m_files);
 
-    QPushButton *refresh = addButton(panel, "cmdRefresh", tr("Refresh"), tr("Refresh macro list"));
+    QPushButton *refresh = namedButton(panel, "cmdRefresh", tr("Refresh"), tr("Refresh macro list"));
     connect(refresh, &QPushButton::clicked, this, [this] {
         refreshList();
         focusList();
@@ -192,7 +184,7 @@ QWidget *TimersWindow::buildBottom()
     grid->addWidget(m_options, 0, 0, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    m_master = addButton(panel, "Check2", tr("Timers Off"),
+    m_master = namedButton(panel, "Check2", tr("Timers Off"),
                          tr("Turns the selected timers ON or OFF (does NOT change the loop timer)"));
     m_master->setCheckable(true);
     connect(m_master, &QPushButton::clicked, this, &TimersWindow::masterClicked);
@@ -204,28 +196,28 @@ QWidget *TimersWindow::buildBottom()
         setManualEntry(on);
         focusList();
     });
-    QPushButton *statusLog = addButton(panel, "cmdStatusDump", tr("Status / Log"));
+    QPushButton *statusLog = namedButton(panel, "cmdStatusDump", tr("Status / Log"));
     connect(statusLog, &QPushButton::clicked, this, [this] {
         clickSound();
         if (m_hooks.showLog)
             m_hooks.showLog();
     });
-    QPushButton *howTo = addButton(panel, "Command5", tr("How to Use"), tr("Shows some tips and comments"));
+    QPushButton *howTo = namedButton(panel, "Command5", tr("How to Use"), tr("Shows some tips and comments"));
     connect(howTo, &QPushButton::clicked, this, [this] {
         clickSoundIfVisible();
         focusList();
         showInformation();
     });
-    QPushButton *help = addButton(panel, "cmdHelp", tr("&Help"));
+    QPushButton *help = namedButton(panel, "cmdHelp", tr("&Help"));
     connect(help, &QPushButton::clicked, this, [this] {
         clickSoundIfVisible();
         if (m_hooks.openHelp)
             m_hooks.openHelp(QStringLiteral("TimersMnu"));
     });
-    QPushButton *discard = addButton(panel, "Check3", tr("Exit and Discard Changes"),
+    QPushButton *discard = namedButton(panel, "Check3", tr("Exit and Discard Changes"),
                                      tr("Disables, unloads and closes the timers (any changes will be discarded)"));
     connect(discard, &QPushButton::clicked, this, &TimersWindow::exitAndDiscard);
-    QPushButton *save = addButton(panel, "Command3", tr("Close and Save"), tr("Close and save the current settings"));
+    QPushButton *save = namedButton(panel, "Command3", tr("Close and Save"), tr("Close and save the current settings"));
     connect(save, &QPushButton::clicked, this, &TimersWindow::closeAndSave);
 
     grid->addWidget(m_master, 0, 2);

@@ -99,7 +99,6 @@ private:
     QWidget *buildBottom();
     void wireRows();
     QLabel *addLabel(QWidget *parent, const char *name, const QString &text);
-    QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QString &tip = QString());
     void load();
     void rowAction(int index, TimerRow::Action action);
     void clearRow(int index);
