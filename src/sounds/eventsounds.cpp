@@ -30,8 +30,9 @@ void EventSounds::loadPaths()
     m_paths.clear();
     for (int event = 0; event < int(m_table.events.size()); ++event) {
         const SoundEvent &row = m_table.events[event];
-        const char *key = row.loadKey ? row.loadKey : row.key;
-        m_paths.append(m_store.read(QString::fromLatin1(SoundsSection), QString::fromLatin1(key), defaultPath(event)));
+        // The store matches names without regard to case: "defsound" is "defSound".
+        m_paths.append(
+            m_store.read(QString::fromLatin1(SoundsSection), QString::fromLatin1(row.key), defaultPath(event)));
     }
 }
 

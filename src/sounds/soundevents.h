@@ -12,9 +12,6 @@ struct SoundEvent
     const char *caption;
     const char *key;
     const char *defaultFile;
-    // The spelling start-up reads, where it differs from the one the sound
-    // window writes; the store matches both.
-    const char *loadKey = nullptr;
 };
 
 // A program's events, in the order of its sound window's list, and its master
@@ -36,7 +33,7 @@ enum Event : int { ButtonClick, DataMovesInEditor, ResizeWindow, Count };
 }
 
 inline constexpr SoundEvent TrbSoundEvents[] = {
-    {" Button Click", "defSound", "click.wav", "defsound"},
+    {" Button Click", "defSound", "click.wav"},
     {" Resize Window", "defZSound", "expand.wav"},
     {" Item gets Recorded", "RecSound", "rec.wav"},
     {" Timer Starts", "defTsound", "tmrstart.wav"},

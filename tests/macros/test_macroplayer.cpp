@@ -1,4 +1,5 @@
 #include "commandlineplayer.h"
+#include "recordinglooptimer.h"
 #include "loggingwaiter.h"
 #include "macrofile.h"
 #include "macroplayer.h"
@@ -316,7 +317,7 @@ void TestMacroPlayer::commandLinePlaySuspendsTheLoopTimer()
     QFETCH(bool, enabled);
     QFETCH(bool, changed);
     Fixture f;
-    StandaloneLoopTimerSwitch loopTimer;
+    RecordingLoopTimer loopTimer;
     loopTimer.setLoopEnabled(enabled);
     loopTimer.setTimersChanged(changed);
     QList<bool> enabledDuringWaits;
