@@ -26,16 +26,9 @@ std::optional<QString> fail(QString *error, const QString &reason)
 
 namespace StoredPort {
 
-QString databasePath(const SettingsStore &store, const QString &programFolder)
-{
-    // The same rule as TRB's start-up, ending checked with case.
-    const QString stored = SettingKeys::DatabasePath.read(store);
-    return stored.endsWith(QLatin1String("tbz")) ? stored : programFolder + QStringLiteral("/trb.tbz");
-}
-
 std::optional<QString> portText(const SettingsStore &store, const QString &programFolder, QString *error)
 {
-    const QString path = databasePath(store, programFolder);
+    const QString path = expectedDatabasePath(store, programFolder);
     if (!QFileInfo(path).isFile())
         return fail(error, tr("No port is set up: TRB's database %1 was not found.").arg(path));
     const std::optional<SettingsRow> row = TrbDatabase(path).loadSettingsRow();

@@ -11,9 +11,6 @@ class SettingsStore;
 // question to the user and without storing anything.
 namespace StoredPort {
 
-// The stored database path when it ends in "tbz", else the program folder's trb.tbz.
-QString databasePath(const SettingsStore &store, const QString &programFolder);
-
 // The ComPort of the settings row, or nothing with a message telling the
 // user how to choose one, when there is no database or no port set up in it.
 std::optional<QString> portText(const SettingsStore &store, const QString &programFolder, QString *error);

@@ -28,6 +28,10 @@ struct DatabaseLocation
     bool associationWanted = false;
 };
 
+// Where trb.tbz should be: the stored path if it ends in "tbz" (checked with
+// case), else the program folder's. Reads only; asks nothing.
+QString expectedDatabasePath(const SettingsStore &store, const QString &programFolder);
+
 // Finds trb.tbz at start-up: the stored path if it ends in "tbz", else the
 // program folder's trb.tbz; asks the prompt when no file is there, and stores
 // the outcome (possibly empty) so the next start looks again.
