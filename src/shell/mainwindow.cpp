@@ -335,14 +335,6 @@ void MainWindow::load()
     showPreferences();
 }
 
-void MainWindow::showAfterStart()
-{
-    if (m_preferences.minimizeOnStart())
-        sendToTray();
-    else
-        show();
-}
-
 bool MainWindow::Initialize()
 {
     const bool opened = m_services.port.open(m_services.row.row().comPort);

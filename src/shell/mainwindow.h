@@ -38,8 +38,6 @@ public:
     // The three loading stages: window load, the settings row, initialisation.
     // The port is opened here; the window is not shown yet, so a failure is silent.
     void load();
-    // Shows the window, or keeps it hidden in the tray when it starts minimized.
-    void showAfterStart();
 
     UnitPanel &unitPanel() { return m_unitPanel; }
     MainPreferences &preferences() { return m_preferences; }

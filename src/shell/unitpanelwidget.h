@@ -34,7 +34,6 @@ public:
     void showIndicator(bool lit);
     // Labels that drag the whole window, as the background does.
     QList<QWidget *> dragHandles() const;
-    QComboBox *houseList() const { return m_house; }
 
 Q_SIGNALS:
     // A right-button press on a description asks for the popup menu.

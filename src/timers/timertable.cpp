@@ -106,10 +106,7 @@ void TimerTable::setFlashMainWindow(bool on)
 
 void TimerTable::setTimersChanged(bool changed)
 {
-    if (m_timersChanged == changed)
-        return;
     m_timersChanged = changed;
-    Q_EMIT timersChangedChanged(changed);
 }
 
 void TimerTable::changed(int index)

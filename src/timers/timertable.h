@@ -63,7 +63,6 @@ public:
 Q_SIGNALS:
     void entryChanged(int index);
     void loopEnabledChanged(bool enabled);
-    void timersChangedChanged(bool changed);
 
 private:
     void changed(int index);
