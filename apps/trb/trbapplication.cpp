@@ -22,6 +22,7 @@
 #include "timerswindow.h"
 #include "timertable.h"
 #include "trbdatabase.h"
+#include "twips.h"
 #include "unitpanel.h"
 #include "usermessages.h"
 
@@ -298,8 +299,9 @@ void TrbApplication::showMonitor()
 {
     if (!m_monitor) {
         m_monitor = std::make_unique<DeviceMonitorWindow>(m_port.simulator());
-        // Beside the main window, not over it.
-        m_monitor->move(m_main->frameGeometry().topRight() + QPoint(12, 0));
+        // Beside the main window, not over it, also when its group panel opens.
+        const int expandedWidth = Twips::toPixels(MainWindow::ExpandedWidthTwips, m_main->logicalDpiX());
+        m_monitor->move(m_main->frameGeometry().topLeft() + QPoint(expandedWidth + 12, 0));
     }
     m_monitor->show();
     m_monitor->raise();
