@@ -32,6 +32,14 @@ std::optional<QStringList> read(const QString &programFolder, int index)
     return MacroFile::readFields(filePath(programFolder, index));
 }
 
+bool write(const QString &programFolder, int index, const QStringList &entries, QString *error)
+{
+    QList<MacroLine> lines;
+    for (const QString &entry : entries)
+        lines << MacroLine{entry, QString()};
+    return MacroFile::write(filePath(programFolder, index), lines, error);
+}
+
 QString offEntry(const QString &onEntry)
 {
     // Bit 5 of the function byte turns a unit's On code into its Off code.

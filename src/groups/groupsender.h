@@ -25,6 +25,10 @@ QString offEntry(const QString &onEntry);
 // digits is skipped, so no malformed frame is ever sent.
 void send(const QStringList &entries, X10Sender &sender, Waiter &waiter);
 
+// Writes the entries as the group's file, through a temporary file renamed
+// into place so a failed save leaves the old group whole.
+bool write(const QString &programFolder, int index, const QStringList &entries, QString *error = nullptr);
+
 // Group On and Off for index 0 to 5: false, and nothing sent, when the
 // group's file cannot be read.
 bool switchOn(const QString &programFolder, int index, X10Sender &sender, Waiter &waiter);

@@ -1,3 +1,4 @@
+#include "filecontents.h"
 #include "groupsender.h"
 #include "loggingwaiter.h"
 #include "recordingsender.h"
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void missingGroupSendsNothing();
     void eachButtonReadsItsOwnFile();
     void malformedEntriesAreNotSent();
+    void writtenGroupReadsBack();
+    void failedWriteIsReported();
 };
 
 void TestGroupSender::groupOnSendsEachEntry()
@@ -93,6 +96,28 @@ void TestGroupSender::malformedEntriesAreNotSent()
     QVERIFY(Groups::switchOn(f.env.programFolder(), 4, f.sender, f.waiter));
     QCOMPARE(f.log.filter(QStringLiteral("send ")), QStringList({"send 0110000000000000", "send 0111000000000000"}));
     QCOMPARE(f.log.last(), QStringLiteral("return"));
+}
+
+void TestGroupSender::writtenGroupReadsBack()
+{
+    Fixture f;
+    const QStringList entries{"0110000000000000", "0110000000010000"};
+    QVERIFY(Groups::write(f.env.programFolder(), 2, entries));
+    QCOMPARE(contents(Groups::filePath(f.env.programFolder(), 2)),
+             QByteArray("\"0110000000000000\"\r\n\"0110000000010000\"\r\n"));
+    QCOMPARE(Groups::read(f.env.programFolder(), 2), entries);
+    QVERIFY(Groups::write(f.env.programFolder(), 2, {}));
+    QCOMPARE(Groups::read(f.env.programFolder(), 2), QStringList());
+}
+
+void TestGroupSender::failedWriteIsReported()
+{
+    Fixture f;
+    // A folder where the group file should be makes the save fail, even for root.
+    QVERIFY(QDir().mkpath(Groups::filePath(f.env.programFolder(), 1)));
+    QString error;
+    QVERIFY(!Groups::write(f.env.programFolder(), 1, {"0110000000000000"}, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGroupSender)

@@ -1,0 +1,53 @@
+#include "delayentry.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::optional<double> number(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    bool isNumber = false;
+    double value = QLocale::system().toDouble(trimmed, &isNumber);
+    if (!isNumber)
+        value = QLocale::c().toDouble(trimmed, &isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool DelayEntry::setMinutes(const QString &text)
+{
+    m_minutesText = text;
+    if (text.isEmpty()) {
+        m_minutesInSeconds = QStringLiteral("0");
+    } else if (const std::optional<double> minutes = number(text)) {
+        m_minutesInSeconds = QString::number(*minutes * 60);
+    } else {
+        m_minutesText.clear();
+        return false;
+    }
+    recompute();
+    return true;
+}
+
+bool DelayEntry::setSeconds(const QString &text)
+{
+    const std::optional<double> seconds = text.isEmpty() ? 0.0 : number(text);
+    // nearbyint rounds halves to the even number in the default rounding mode.
+    m_seconds = seconds ? std::nearbyint(*seconds) : 0;
+    recompute();
+    return seconds.has_value();
+}
+
+void DelayEntry::recompute()
+{
+    if (m_minutesText.isEmpty())
+        m_minutesInSeconds = QStringLiteral("0");
+    m_delay = QString::number(m_minutesInSeconds.toDouble() + m_seconds);
+}
