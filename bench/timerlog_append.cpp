@@ -58,6 +58,7 @@ public:
     {
         return QMessageBox::NoButton;
     }
+    QString askText(QWidget *, const QString &, const QString &) override { return {}; }
 };
 
 // Processor time of this thread: other programs sharing the machine do not

@@ -1,10 +1,15 @@
 #include "trbapplication.h"
 
+#include "delaydialog.h"
 #include "devicemonitorwindow.h"
+#include "grouprecorder.h"
+#include "grouprecorderwindow.h"
+#include "groupswitch.h"
+#include "quickbuttonsettings.h"
+#include "quicksetupwindow.h"
 #include "mainmenu.h"
 #include "macrorecorder.h"
 #include "macrorecorderwindow.h"
-#include "groupsender.h"
 #include "mainwindow.h"
 #include "monitortext.h"
 #include "pausedialog.h"
@@ -115,22 +120,20 @@ void TrbApplication::loadMainWindow()
     });
     m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
     connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
-    connect(m_main.get(), &MainWindow::groupRequested, this, [this](int index, bool switchOn) {
-        if (switchOn)
-            Groups::switchOn(m_environment.programFolder, index, m_port, m_waiter);
-        else
-            Groups::switchOff(m_environment.programFolder, index, m_port, m_waiter);
-    });
     connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
     connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
     connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
             [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
     buildMacroRecorder();
+    buildGroups();
     // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
     buildTimers();
     m_main->load();
     Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
     Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
+    for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
+                                                            m_quickSetup.get()})
+        Tooltips::apply(window, m_main->preferences().tooltipsOn());
 
     if (!m_environment.macroArgument.isEmpty()) {
         m_splash->hide();
@@ -191,6 +194,89 @@ void TrbApplication::buildMacroRecorder()
     connect(m_main->menu().toolTips, &QAction::triggered, m_recorder.get(),
             [this](bool on) { Tooltips::apply(m_recorder.get(), on); });
     Tooltips::apply(m_recorder.get(), m_main->preferences().tooltipsOn());
+}
+
+void TrbApplication::buildGroups()
+{
+    GroupSwitchHooks switchHooks;
+    switchHooks.mainWindowVisible = [this] { return m_main->isVisible(); };
+    switchHooks.clickSoundsOn = [this] { return m_sounds.masterOn(); };
+    switchHooks.playClick = [this] { m_sounds.play(TrbSound::ButtonClick); };
+    switchHooks.flashing = [this](bool on) {
+        if (on)
+            m_main->startFlashing();
+        else
+            m_main->flashOff();
+    };
+    switchHooks.focusMainWindow = [this] { m_main->focusSink()->setFocus(); };
+    m_groupSwitch = std::make_unique<GroupSwitch>(m_environment.programFolder, m_port, m_waiter, switchHooks);
+    connect(m_main.get(), &MainWindow::groupRequested, this, [this](int index, bool switchOn) {
+        if (switchOn)
+            m_groupSwitch->switchOn(index);
+        else
+            m_groupSwitch->switchOff(index);
+    });
+    connect(m_main.get(), &MainWindow::quickRequested, this,
+            [this] { m_groupSwitch->runQuick(QuickButtonSettings::fromRow(m_row->row())); });
+    connect(m_main.get(), &MainWindow::groupDelayRequested, this, &TrbApplication::delayedGroup);
+
+    m_groupRecorder = std::make_unique<GroupRecorder>();
+    connect(&m_main->unitPanel(), &UnitPanel::groupCommandTextChanged, m_groupRecorder.get(),
+            &GroupRecorder::commandTextChanged);
+    connect(m_groupRecorder.get(), &GroupRecorder::recordingChanged, m_main.get(), &MainWindow::setUnitOnClickSilent);
+    GroupRecorderHooks recorderHooks;
+    recorderHooks.showMainWindow = [this] {
+        if (m_main->inTray())
+            m_main->restoreFromTray();
+        else
+            m_main->show();
+        m_main->focusSink()->setFocus();
+    };
+    recorderHooks.focusMainWindow = [this] { focusMainWindow(); };
+    recorderHooks.clearGroupCommandText = [this] { m_main->unitPanel().clearGroupCommandText(); };
+    recorderHooks.clearRecorderCommandText = [this] { m_main->unitPanel().clearRecorderCommandText(); };
+    recorderHooks.hideMacroRecorder = [this] { m_recorder->hide(); };
+    // Both recorders would take the same presses.
+    recorderHooks.enableMacroRecorder = [this](bool on) {
+        if (!on && m_recorder->isVisible())
+            m_recorder->setEnabled(false);
+        else if (on)
+            m_recorder->setEnabled(true);
+    };
+    recorderHooks.groupName = [this](int index) { return m_main->groupName(index); };
+    recorderHooks.setGroupName = [this](int index, const QString &name) { m_main->setGroupName(index, name); };
+    recorderHooks.tooltipsOn = [this] { return m_main->preferences().tooltipsOn(); };
+    m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
+        GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages,
+                              m_environment.programFolder},
+        recorderHooks);
+    connect(m_main.get(), &MainWindow::groupRecorderRequested, m_groupRecorderWindow.get(),
+            &GroupRecorderWindow::open);
+    // Opening the macro recorder ends group recording.
+    connect(m_main.get(), &MainWindow::macroRecorderRequested, m_groupRecorder.get(),
+            [this] { m_groupRecorder->setRecording(false); });
+
+    m_delayDialog = std::make_unique<DelayDialog>(m_sounds, m_environment.messages, [this] {
+        if (m_main->isVisible())
+            m_main->focusSink()->setFocus();
+    });
+    m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages,
+                                                      QuickSetupWindow::Hooks{[this] { focusMainWindow(); }, {}});
+    connect(m_main.get(), &MainWindow::quickSetupRequested, m_quickSetup.get(), &QuickSetupWindow::openSetup);
+    connect(m_main->menu().setupQuick, &QAction::triggered, m_quickSetup.get(), &QuickSetupWindow::openFromMenu);
+    for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
+                                                            m_quickSetup.get()}) {
+        connect(m_main->menu().toolTips, &QAction::triggered, window,
+                [window](bool on) { Tooltips::apply(window, on); });
+    }
+}
+
+void TrbApplication::delayedGroup(int index)
+{
+    const QString delay = m_delayDialog->ask();
+    if (delay.isEmpty())
+        return;
+    m_groupSwitch->switchOnFor(index, delay.toDouble());
 }
 
 void TrbApplication::buildTimers()
@@ -309,6 +395,10 @@ void TrbApplication::showMonitor()
 
 void TrbApplication::closeOtherWindows()
 {
+    if (m_groupRecorderWindow)
+        m_groupRecorderWindow->close();
+    if (m_quickSetup)
+        m_quickSetup->close();
     if (m_recorder)
         m_recorder->close();
     if (m_portSetup)

@@ -17,7 +17,12 @@
 #include <functional>
 #include <memory>
 
+class DelayDialog;
 class DeviceMonitorWindow;
+class GroupRecorder;
+class GroupRecorderWindow;
+class GroupSwitch;
+class QuickSetupWindow;
 class InstanceServer;
 class MacroRecorder;
 class MacroRecorderWindow;
@@ -68,6 +73,9 @@ public:
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
     RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
     MacroRecorderWindow *recorderWindow() const { return m_recorder.get(); }
+    GroupRecorderWindow *groupRecorderWindow() const { return m_groupRecorderWindow.get(); }
+    DelayDialog *delayDialog() const { return m_delayDialog.get(); }
+    QuickSetupWindow *quickSetup() const { return m_quickSetup.get(); }
     // Built on first use.
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
@@ -93,6 +101,8 @@ private:
     void showRunMacroWindow();
     void buildMacroRecorder();
     void buildTimers();
+    void buildGroups();
+    void delayedGroup(int index);
     void playFromRunWindow(const QString &path);
     void focusMainWindow();
 
@@ -114,6 +124,11 @@ private:
     std::unique_ptr<PortSetupWindow> m_portSetup;
     std::unique_ptr<DeviceMonitorWindow> m_monitor;
     std::unique_ptr<RunMacroWindow> m_runMacro;
+    std::unique_ptr<GroupSwitch> m_groupSwitch;
+    std::unique_ptr<GroupRecorder> m_groupRecorder;
+    std::unique_ptr<GroupRecorderWindow> m_groupRecorderWindow;
+    std::unique_ptr<DelayDialog> m_delayDialog;
+    std::unique_ptr<QuickSetupWindow> m_quickSetup;
     SystemTimerClock m_timerClock;
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;

@@ -6,6 +6,7 @@
 #include "mainmenu.h"
 #include "namedcontrols.h"
 #include "pictures.h"
+#include "quickbuttonsettings.h"
 #include "settingkeys.h"
 #include "settingsrowkeeper.h"
 #include "settingsstore.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kClockMs = 250;
 constexpr int kIndicateMs = 750;
+constexpr int kQuickMenuMs = 750;
 const QString kTimersCaption = QStringLiteral("&Timers      ");
 const QString kTimerRunning = QStringLiteral("Timer Running");
 
@@ -77,6 +79,15 @@ MainWindow::MainWindow(const TrbServices &services, QWidget *parent)
     m_indicateTimer.setParent(this);
     m_indicateTimer.setInterval(kIndicateMs);
     connect(&m_indicateTimer, &QTimer::timeout, this, &MainWindow::blinkIndicator);
+    m_quickTimer.setObjectName(QStringLiteral("tmrPanic"));
+    m_quickTimer.setParent(this);
+    m_quickTimer.setInterval(kQuickMenuMs);
+    m_quickTimer.setSingleShot(true);
+    connect(&m_quickTimer, &QTimer::timeout, this, &MainWindow::quickRequested);
+    connect(&services.row, &SettingsRowKeeper::changed, this, [this] {
+        m_menu->syncChecks();
+        showRowSettings();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -178,6 +189,9 @@ QWidget *MainWindow::buildButtonColumn()
     m_expand = namedButton(column, "ckbGroups", tr("&Expand"), tr("Expand to show Groups"));
     m_expand->setCheckable(true);
     m_quick = namedButton(column, "cmdPanic", QString(), tr("Run 'Quick' or 'Panic' Routine"));
+    m_quick->setAutoFillBackground(true);
+    m_quick->installEventFilter(this);
+    connect(m_quick, &QPushButton::clicked, this, &MainWindow::quickRequested);
     auto *exitButton = namedButton(column, "cmdExit", tr("E&xit"), tr(" Close Program "));
     for (QPushButton *button : {m_timers, macros, setup, help, m_expand, m_quick, exitButton})
         layout->addWidget(button);
@@ -225,7 +239,7 @@ QWidget *MainWindow::buildGroupPanel()
     grid->setVerticalSpacing(2);
     m_hideGroups = addLabel(panel, "lblCloseGrp", QStringLiteral("x"), tr(" Hide Groups "));
     m_hoverLabels << m_hideGroups;
-    grid->addWidget(m_hideGroups, 0, 2, Qt::AlignRight);
+    grid->addWidget(m_hideGroups, 0, 2, 1, 2, Qt::AlignRight);
     auto *on = addLabel(panel, "lblGrpOn", tr("ON"));
     auto *off = addLabel(panel, "lblGrpOff", tr("OFF"));
     grid->addWidget(on, 1, 0);
@@ -241,14 +255,20 @@ QWidget *MainWindow::buildGroupPanel()
                                               : tr("Turn Group %1 OFF").arg(group + 1));
             m_groupButtons << button;
             button->installEventFilter(this);
-            connect(button, &QToolButton::clicked, this, [this, group, switchOn] {
-                clickSound();
-                Q_EMIT groupRequested(group, switchOn);
-                afterAction();
-                flashOff();
-            });
+            connect(button, &QToolButton::clicked, this,
+                    [this, group, switchOn] { Q_EMIT groupRequested(group, switchOn); });
             grid->addWidget(button, group + 2, switchOn ? 0 : 1);
         }
+        m_delayButtons[group] = namedButton(panel, "", QStringLiteral("T"),
+                                            tr("Turns Group %1 ON, and then auto-OFF after the delay you set.")
+                                                .arg(group + 1));
+        m_delayButtons[group]->setObjectName(QStringLiteral("Command2(%1)").arg(group));
+        m_delayButtons[group]->setFixedWidth(18);
+        connect(m_delayButtons[group], &QPushButton::clicked, this, [this, group] {
+            clickSound();
+            Q_EMIT groupDelayRequested(group);
+        });
+        grid->addWidget(m_delayButtons[group], group + 2, 3);
         m_groupNames[group] = addLabel(panel, "", QString(), tr("Use the Setup Groups button to change or update"));
         m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
         m_groupNames[group]->setTextFormat(Qt::PlainText);
@@ -257,11 +277,12 @@ QWidget *MainWindow::buildGroupPanel()
     auto *createGroup = namedButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
     auto *setupMacrosButton = namedButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
     auto *setupTimers = namedButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
+    connect(createGroup, &QPushButton::clicked, this, &MainWindow::groupRecorderRequested);
     connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
-    grid->addWidget(createGroup, 8, 0, 1, 3);
-    grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
+    grid->addWidget(createGroup, 8, 0, 1, 4);
+    grid->addWidget(setupMacrosButton, 9, 0, 1, 4);
     connect(setupTimers, &QPushButton::clicked, this, &MainWindow::setupTimers);
-    grid->addWidget(setupTimers, 10, 0, 1, 3);
+    grid->addWidget(setupTimers, 10, 0, 1, 4);
     grid->setRowStretch(11, 1);
     panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
     panel->hide();
@@ -275,7 +296,12 @@ void MainWindow::wireMenu()
     m_association = new AssociationController(FileAssociation(m_services.settings), m_menu->associate, this);
     connect(m_menu, &MainMenu::preferencesChanged, this, &MainWindow::showPreferences);
     connect(m_menu->exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_menu->setupGroup, &QAction::triggered, this, [this] { setGroupsExpanded(true); });
+    connect(m_menu->setupGroup, &QAction::triggered, this, [this] {
+        Q_EMIT groupRecorderRequested();
+        setGroupsExpanded(true);
+    });
+    // Runs once the menu is gone, as a click on the button would.
+    connect(m_menu->quickRun, &QAction::triggered, &m_quickTimer, qOverload<>(&QTimer::start));
     connect(m_menu->port, &QAction::triggered, this, [this] {
         afterAction();
         Q_EMIT portSetupRequested();
@@ -327,8 +353,6 @@ void MainWindow::load()
     setTimersOn(m_preferences.timersOn());
     if (m_preferences.groupsExpanded())
         setGroupsExpanded(true);
-    for (int group = 0; group < int(m_groupNames.size()); ++group)
-        m_groupNames[group]->setText(row.grpName[group]);
     m_menu->setEditorAvailable(QFileInfo(editorPath()).isExecutable());
     if (m_preferences.tooltipsOn())
         m_preferences.setTooltipsOn(true);
@@ -347,12 +371,41 @@ void MainWindow::showPreferences()
 {
     m_menu->syncChecks();
     Tooltips::apply(this, m_preferences.tooltipsOn());
-    const QString caption = m_services.row.row().tenText1;
-    m_quick->setText(caption);
-    m_quick->setVisible(m_preferences.quickButtonShown());
-    m_menu->setQuickButtonCaption(caption);
+    showRowSettings();
     Tooltips::setTip(m_minimize, m_preferences.minimizeSendsToTray() ? tr(" Send to system tray ")
                                                                      : tr(" Minimize (Right click sends to tray)"));
+}
+
+void MainWindow::showRowSettings()
+{
+    const SettingsRow &row = m_services.row.row();
+    m_quick->setText(row.tenText1);
+    m_menu->setQuickButtonCaption(row.tenText1);
+    // Values other than "1" and "0" leave the button as it is.
+    if (row.check3 == u"1" || row.check3 == u"0")
+        m_quick->setVisible(row.check3 == u"1");
+    QPalette palette = m_quick->palette();
+    palette.setColor(QPalette::Button, QuickButtonSettings::colourOf(row.twoCheck3));
+    m_quick->setPalette(palette);
+    for (QPushButton *button : m_delayButtons)
+        button->setVisible(m_preferences.delayButtonsShown());
+    for (int group = 0; group < int(m_groupNames.size()); ++group)
+        m_groupNames[group]->setText(row.grpName[group]);
+}
+
+QString MainWindow::groupName(int index) const
+{
+    return m_services.row.row().grpName.at(index);
+}
+
+void MainWindow::setGroupName(int index, const QString &name)
+{
+    m_services.row.change([index, &name](SettingsRow &row) { row.grpName.at(index) = name; });
+}
+
+void MainWindow::setUnitOnClickSilent(bool silent)
+{
+    m_unitPanelWidget->setUnitOnClickSilent(silent);
 }
 
 void MainWindow::setTimersOn(bool on)
@@ -397,6 +450,11 @@ void MainWindow::setTimerRunning(bool running)
 void MainWindow::blinkIndicator()
 {
     m_indicate->setText(m_indicate->text().isEmpty() ? kTimerRunning : QString());
+}
+
+void MainWindow::startFlashing()
+{
+    m_unitPanelWidget->startFlashing();
 }
 
 void MainWindow::flashOff()
@@ -496,6 +554,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         showIndicator(true);
     const bool right = mouse->button() == Qt::RightButton;
     const QPoint at = mouse->globalPosition().toPoint();
+    if (watched == m_quick && right) {
+        Q_EMIT quickSetupRequested();
+        return true;
+    }
     if (watched == m_clock && right) {
         popupMenu(at, false);
         return true;

@@ -54,8 +54,14 @@ public:
     void setTimersOn(bool on);
     // Shown and blinking while a timer's macro runs.
     void setTimerRunning(bool running);
+    void startFlashing();
     void flashOff();
     void showIndicator(bool lit);
+    // While the group recorder records, a unit On click makes no sound.
+    void setUnitOnClickSilent(bool silent);
+    QString groupName(int index) const;
+    // Stored in the settings row; the label follows.
+    void setGroupName(int index, const QString &name);
     // Where no notification area exists the window minimizes normally instead.
     void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
@@ -75,6 +81,14 @@ Q_SIGNALS:
     void timersWindowRequested();
     // A group's On or Off button (index 0 to 5).
     void groupRequested(int index, bool switchOn);
+    // A group's T button: On, and Off after a delay to ask for.
+    void groupDelayRequested(int index);
+    // "Setup Groups" and "Setup Group": show the group recorder.
+    void groupRecorderRequested();
+    // The quick button, or its menu entry after the quick-button timer.
+    void quickRequested();
+    // A right press on the quick button.
+    void quickSetupRequested();
     // The window is closing: every other window closes now, writing its settings.
     void closing();
 
@@ -92,6 +106,8 @@ private:
     QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QString &tip = QString());
     void wireMenu();
     void showPreferences();
+    // What follows the settings row: the quick button, the T buttons, the group names.
+    void showRowSettings();
     void showTimersToggle();
     void restorePosition();
     void savePosition();
@@ -133,9 +149,11 @@ private:
     QLabel *m_corner = nullptr;
     QWidget *m_groupPanel = nullptr;
     std::array<QLabel *, 6> m_groupNames{};
+    std::array<QPushButton *, 6> m_delayButtons{};
     QList<QWidget *> m_dragHandles;
     QList<QWidget *> m_groupButtons;
     QList<QLabel *> m_hoverLabels;
     QTimer m_clockTimer;
     QTimer m_indicateTimer;
+    QTimer m_quickTimer;
 };

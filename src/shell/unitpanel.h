@@ -50,6 +50,10 @@ public:
     // so a first command that repeats the last one sent is published too.
     void resetRecorderText();
     QString groupCommandText() const { return m_groupText; }
+    // The group recorder empties both texts as it starts, so the first press
+    // is published even when it repeats the last one.
+    void clearGroupCommandText() { setGroupText(QString()); }
+    void clearRecorderCommandText() { setRecorderText(QString()); }
 
 Q_SIGNALS:
     void houseChanged(int houseIndex);

@@ -204,10 +204,15 @@ bool UnitPanelWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void UnitPanelWidget::pressed(QToolButton *button, Qt::MouseButton mouseButton)
+void UnitPanelWidget::startFlashing()
 {
     m_flashPhase = false;
     m_flash.start();
+}
+
+void UnitPanelWidget::pressed(QToolButton *button, Qt::MouseButton mouseButton)
+{
+    startFlashing();
     const bool isUnitOn = std::find(m_on.begin(), m_on.end(), button) != m_on.end();
     if (mouseButton == Qt::LeftButton || isUnitOn)
         showIndicator(true);

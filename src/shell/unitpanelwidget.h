@@ -28,6 +28,8 @@ public:
     void setFocusSink(QWidget *sink) { m_focusSink = sink; }
     // While the group recorder records, a unit On click makes no sound.
     void setUnitOnClickSilent(bool silent) { m_unitOnSilent = silent; }
+    // The indicator flashes until flashOff.
+    void startFlashing();
     // Stops the flashing and shows the unlit indicator.
     void flashOff();
     // The players light the indicator while they send.

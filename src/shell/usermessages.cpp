@@ -1,6 +1,7 @@
 #include "usermessages.h"
 
 #include <QGuiApplication>
+#include <QInputDialog>
 
 void MessageBoxes::inform(QWidget *parent, const QString &text)
 {
@@ -12,4 +13,9 @@ QMessageBox::StandardButton MessageBoxes::ask(QWidget *parent, const QString &ti
 {
     return QMessageBox::question(parent, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
                                  buttons);
+}
+
+QString MessageBoxes::askText(QWidget *parent, const QString &title, const QString &text)
+{
+    return QInputDialog::getText(parent, title, text);
 }

@@ -16,6 +16,8 @@ public:
     // A question with the given buttons; an empty title shows the application title.
     virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons) = 0;
+    // A question answered in words; Cancel gives an empty text.
+    virtual QString askText(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
 // Real message boxes.
@@ -25,4 +27,5 @@ public:
     void inform(QWidget *parent, const QString &text) override;
     QMessageBox::StandardButton ask(QWidget *parent, const QString &title, const QString &text,
                                     QMessageBox::StandardButtons buttons) override;
+    QString askText(QWidget *parent, const QString &title, const QString &text) override;
 };

@@ -400,7 +400,8 @@ void TestMainWindow::groupButtonsAskForTheirGroup()
     QCOMPARE(requested.count(), 2);
     QCOMPARE(requested.at(0), QList<QVariant>({3, true}));
     QCOMPARE(requested.at(1), QList<QVariant>({5, false}));
-    QVERIFY(!f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
+    // Lit at the press; whoever sends the group puts it out when done.
+    QVERIFY(f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
 }
 
 QTEST_MAIN(TestMainWindow)

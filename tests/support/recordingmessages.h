@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Answers every message box at once and remembers its text. Questions get
-// the queued answers in turn, then the first of the offered buttons.
+// the queued answers in turn, then the first of the offered buttons; a
+// question in words gets its queued text, else the empty text of Cancel.
 class RecordingMessages final : public UserMessages
 {
 public:
@@ -25,6 +26,14 @@ public:
         return QMessageBox::NoButton;
     }
 
+    QString askText(QWidget *, const QString &title, const QString &text) override
+    {
+        m_texts.append(text);
+        m_titles.append(title);
+        return m_textAnswers.isEmpty() ? QString() : m_textAnswers.takeFirst();
+    }
+
+    void queueTextAnswer(const QString &answer) { m_textAnswers.append(answer); }
     void queueAnswer(QMessageBox::StandardButton answer) { m_answers.append(answer); }
     QStringList texts() const { return m_texts; }
     QStringList titles() const { return m_titles; }
@@ -38,4 +47,5 @@ private:
     QStringList m_texts;
     QStringList m_titles;
     QList<QMessageBox::StandardButton> m_answers;
+    QStringList m_textAnswers;
 };

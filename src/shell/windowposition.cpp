@@ -1,0 +1,23 @@
+#include "windowposition.h"
+
+#include "settingsstore.h"
+#include "twips.h"
+
+#include <QWidget>
+
+namespace WindowPosition {
+
+void restore(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top)
+{
+    const double dpi = window->logicalDpiX();
+    window->move(Twips::toPixels(left.read(settings).toInt(), dpi), Twips::toPixels(top.read(settings).toInt(), dpi));
+}
+
+void save(const QWidget *window, SettingsStore &settings, const SettingKey &left, const SettingKey &top)
+{
+    const double dpi = window->logicalDpiX();
+    left.write(settings, QString::number(Twips::fromPixels(window->x(), dpi)));
+    top.write(settings, QString::number(Twips::fromPixels(window->y(), dpi)));
+}
+
+} // namespace WindowPosition

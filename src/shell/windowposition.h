@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+class SettingsStore;
+struct SettingKey;
+
+// A window's position kept under two keys of the settings store, in twips.
+namespace WindowPosition {
+
+void restore(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top);
+void save(const QWidget *window, SettingsStore &settings, const SettingKey &left, const SettingKey &top);
+
+} // namespace WindowPosition
