@@ -129,6 +129,11 @@ void TrbApplication::loadMainWindow()
     // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
     buildTimers();
     m_main->load();
+    // Until the user moves them, the recorders open below the main window,
+    // whose unit buttons they record.
+    const QPoint belowMain = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
+    m_groupRecorderWindow->move(belowMain);
+    m_recorder->move(belowMain);
     Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
     Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),

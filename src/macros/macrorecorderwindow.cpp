@@ -6,9 +6,9 @@
 #include "namedcontrols.h"
 #include "settingkeys.h"
 #include "tooltips.h"
-#include "twips.h"
 #include "usermessages.h"
 #include "windowdragger.h"
+#include "windowposition.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -272,17 +272,12 @@ std::unique_ptr<QFileDialog> MacroRecorderWindow::makeSaveDialog(QWidget *parent
 
 void MacroRecorderWindow::restorePosition()
 {
-    const double dpi = logicalDpiX();
-    const int left = SettingKeys::McrMainLeft.read(m_services.settings).toInt();
-    const int top = SettingKeys::McrMainTop.read(m_services.settings).toInt();
-    move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
+    WindowPosition::restore(this, m_services.settings, SettingKeys::McrMainLeft, SettingKeys::McrMainTop);
 }
 
 void MacroRecorderWindow::savePosition()
 {
-    const double dpi = logicalDpiX();
-    SettingKeys::McrMainLeft.write(m_services.settings, QString::number(Twips::fromPixels(x(), dpi)));
-    SettingKeys::McrMainTop.write(m_services.settings, QString::number(Twips::fromPixels(y(), dpi)));
+    WindowPosition::save(this, m_services.settings, SettingKeys::McrMainLeft, SettingKeys::McrMainTop);
 }
 
 void MacroRecorderWindow::clickSound()

@@ -15,6 +15,7 @@
 #include "unitpanelwidget.h"
 #include "usermessages.h"
 #include "windowdragger.h"
+#include "windowposition.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -269,10 +270,21 @@ QWidget *MainWindow::buildGroupPanel()
             Q_EMIT groupDelayRequested(group);
         });
         grid->addWidget(m_delayButtons[group], group + 2, 3);
-        m_groupNames[group] = addLabel(panel, "", QString(), tr("Use the Setup Groups button to change or update"));
+        // The row caption above the group's name; its access key moves to the On button.
+        auto *cell = new QWidget(panel);
+        auto *lines = new QVBoxLayout(cell);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        auto *caption = addLabel(cell, "", tr("Group &%1").arg(group + 1));
+        caption->setObjectName(QStringLiteral("lblGrpCaption(%1)").arg(group));
+        caption->setBuddy(grid->itemAtPosition(group + 2, 0)->widget());
+        m_groupNames[group] = addLabel(cell, "", QString(), tr("Use the Setup Groups button to change or update"));
         m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
         m_groupNames[group]->setTextFormat(Qt::PlainText);
-        grid->addWidget(m_groupNames[group], group + 2, 2);
+        lines->addWidget(caption);
+        lines->addWidget(m_groupNames[group]);
+        m_dragHandles << caption;
+        grid->addWidget(cell, group + 2, 2);
     }
     auto *createGroup = namedButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
     auto *setupMacrosButton = namedButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
@@ -381,9 +393,7 @@ void MainWindow::showRowSettings()
     const SettingsRow &row = m_services.row.row();
     m_quick->setText(row.tenText1);
     m_menu->setQuickButtonCaption(row.tenText1);
-    // Values other than "1" and "0" leave the button as it is.
-    if (row.check3 == u"1" || row.check3 == u"0")
-        m_quick->setVisible(row.check3 == u"1");
+    m_quick->setVisible(m_preferences.quickButtonShown());
     QPalette palette = m_quick->palette();
     palette.setColor(QPalette::Button, QuickButtonSettings::colourOf(row.twoCheck3));
     m_quick->setPalette(palette);
@@ -615,9 +625,7 @@ void MainWindow::restorePosition()
 
 void MainWindow::savePosition()
 {
-    const double dpi = logicalDpiX();
-    SettingKeys::MainLeft.write(m_services.settings, QString::number(Twips::fromPixels(x(), dpi)));
-    SettingKeys::MainTop.write(m_services.settings, QString::number(Twips::fromPixels(y(), dpi)));
+    WindowPosition::save(this, m_services.settings, SettingKeys::MainLeft, SettingKeys::MainTop);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -9,6 +9,11 @@ namespace WindowPosition {
 
 void restore(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top)
 {
+    const auto stored = [&settings](const SettingKey &key) {
+        return !settings.read(QString::fromLatin1(key.section), QString::fromLatin1(key.key), QString()).isEmpty();
+    };
+    if (!stored(left) || !stored(top))
+        return;
     const double dpi = window->logicalDpiX();
     window->move(Twips::toPixels(left.read(settings).toInt(), dpi), Twips::toPixels(top.read(settings).toInt(), dpi));
 }

@@ -7,6 +7,7 @@ struct SettingKey;
 // A window's position kept under two keys of the settings store, in twips.
 namespace WindowPosition {
 
+// A window whose position was never stored stays where it was put.
 void restore(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top);
 void save(const QWidget *window, SettingsStore &settings, const SettingKey &left, const SettingKey &top);
 

@@ -9,6 +9,7 @@
 #include "timerlogview.h"
 #include "timerpanesview.h"
 #include "twips.h"
+#include "windowposition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -211,10 +212,8 @@ void TimerStatusWindow::unload()
         if (!TimerLogFile::appendRecord(path, TimerLogFile::record(m_log.text(), now()), &error))
             qWarning("The timer log was not auto-saved to %s: %s", qPrintable(path), qPrintable(error));
     }
-    if (!isMinimized()) {
-        SettingKeys::TimerLogL.write(m_services.settings, QString::number(Twips::fromPixels(x(), logicalDpiX())));
-        SettingKeys::TimerLogT.write(m_services.settings, QString::number(Twips::fromPixels(y(), logicalDpiY())));
-    }
+    if (!isMinimized())
+        WindowPosition::save(this, m_services.settings, SettingKeys::TimerLogL, SettingKeys::TimerLogT);
     SettingKeys::TimerLogS.write(m_services.settings,
                                  m_autoSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     hide();

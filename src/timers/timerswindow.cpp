@@ -18,6 +18,7 @@
 #include "twips.h"
 #include "usermessages.h"
 #include "windowdragger.h"
+#include "windowposition.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -493,9 +494,7 @@ void TimersWindow::restorePosition()
 
 void TimersWindow::savePosition()
 {
-    const double dpi = logicalDpiX();
-    SettingKeys::TimerMainLeft.write(m_services.settings, QString::number(Twips::fromPixels(x(), dpi)));
-    SettingKeys::TimerMainTop.write(m_services.settings, QString::number(Twips::fromPixels(y(), dpi)));
+    WindowPosition::save(this, m_services.settings, SettingKeys::TimerMainLeft, SettingKeys::TimerMainTop);
 }
 
 void TimersWindow::showClock()
