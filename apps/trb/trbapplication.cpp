@@ -419,7 +419,8 @@ void TrbApplication::closeOtherWindows()
     if (m_runMacro)
         m_runMacro->close();
     // The log is saved at the end when auto-save is on, also when its window
-    // was never opened or is still shown.
-    if (m_timerLog.text().size() > 0 || m_timerStatus)
+    // was never opened or is still shown; once only, when the timers window
+    // unloaded it already.
+    if (m_timerStatus ? m_timerStatus->isLoaded() : !m_timerLog.text().isEmpty())
         timerStatus().unload();
 }

@@ -80,6 +80,7 @@ public:
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
     TimerScheduler *scheduler() const { return m_scheduler.get(); }
+    const TimerLog &timerLog() const { return m_timerLog; }
     // Plays a macro handed over from the command line or a later TRB.
     void playHandedOver(const QString &path);
     FireCrackerPort &port() { return m_port; }

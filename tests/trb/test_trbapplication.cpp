@@ -8,10 +8,14 @@
 #include "recordingsoundplayer.h"
 #include "settingsrowkeeper.h"
 #include "splashwindow.h"
+#include "timerlog.h"
+#include "timerstatuswindow.h"
+#include "timerswindow.h"
 #include "testenvironment.h"
 #include "trbapplication.h"
 #include "trbdatabase.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,6 +76,8 @@ private Q_SLOTS:
     void minimizeOnStartWithoutATrayMinimizes();
     void simulatedPortShowsTheMonitor();
     void withoutADatabaseTrbStillRuns();
+    void shutDownAutoSavesTheLogOnce_data();
+    void shutDownAutoSavesTheLogOnce();
 };
 
 void TestTrbApplication::portNotSetUpAsksForIt()
@@ -130,6 +136,37 @@ void TestTrbApplication::withoutADatabaseTrbStillRuns()
     QVERIFY(f.trb->mainWindow()->isVisible());
     QCOMPARE(f.trb->settings().read(QStringLiteral("Database16"), QStringLiteral("Path"), QStringLiteral("x")),
              QString());
+}
+
+void TestTrbApplication::shutDownAutoSavesTheLogOnce_data()
+{
+    QTest::addColumn<bool>("timersWindowOpened");
+    QTest::addColumn<bool>("logShown");
+    QTest::newRow("neither window opened") << false << false;
+    QTest::newRow("timers window opened") << true << false;
+    QTest::newRow("log shown") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestTrbApplication::shutDownAutoSavesTheLogOnce()
+{
+    QFETCH(bool, timersWindowOpened);
+    QFETCH(bool, logShown);
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("sim"); });
+    f.trb->settings().write(QStringLiteral("Settings"), QStringLiteral("TimerLogS"), QStringLiteral("1"));
+    f.startAndWait();
+    // Switching the timers writes to the log.
+    f.trb->mainWindow()->findChild<QPushButton *>(QStringLiteral("Check1"))->click();
+    const QString logText = f.trb->timerLog().text();
+    QVERIFY(!logText.isEmpty());
+    if (timersWindowOpened)
+        f.trb->timersWindow().open();
+    if (logShown)
+        f.trb->timerStatus().open();
+    f.trb->mainWindow()->close();
+    QFile saved(f.env.programFolder() + QStringLiteral("/TimerLog.log"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().count(logText.toUtf8()), 1);
 }
 
 QTEST_MAIN(TestTrbApplication)
