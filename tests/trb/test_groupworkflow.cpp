@@ -20,6 +20,7 @@
 #include "trbdatabase.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void overwritingAsksAndCancelKeepsTheGroup();
     void emptyNameIsAskedFor();
     void updateLabelKeepsTheCommands();
+    void failedSaveIsToldAndKeepsTheRecording();
     void onlyOneRecorderTakesThePresses();
     void groupButtonsSendTheGroup();
     void delayButtonsFollowTheirPreference();
@@ -196,6 +198,26 @@ void TestGroupWorkflow::updateLabelKeepsTheCommands()
     QCOMPARE(f.control<QLabel>(f.main, QStringLiteral("lblGrpLbl(4)"))->text(), QStringLiteral("Garden"));
     QCOMPARE(contents(f.groupFile(4)), QByteArray("\"0110000000000000\"\r\n"));
     QVERIFY(!f.control(window, QStringLiteral("chkRec"))->isChecked());
+}
+
+void TestGroupWorkflow::failedSaveIsToldAndKeepsTheRecording()
+{
+    Fixture f;
+    // A folder where the group file should be makes the save fail, even for root.
+    QVERIFY(QDir().mkpath(f.groupFile(1)));
+    f.main->menu().setupGroup->trigger();
+    GroupRecorderWindow *window = f.trb->groupRecorderWindow();
+    f.press(QStringLiteral("cmdOn(0)"));
+    f.control<QRadioButton>(window, QStringLiteral("optGrSelect(1)"))->click();
+    f.control<QLineEdit>(window, QStringLiteral("txtGrName"))->setText(QStringLiteral("Porch"));
+    f.messages.clear();
+    f.messages.queueAnswer(QMessageBox::Ok);
+    f.control(window, QStringLiteral("cmdSaveGr"))->click();
+    QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("Group 2 could not be saved.")));
+    QCOMPARE(f.control<QLabel>(f.main, QStringLiteral("lblGrpLbl(1)"))->text(), QString());
+    QVERIFY(f.control(window, QStringLiteral("chkRec"))->isChecked());
+    QVERIFY(f.control(window, QStringLiteral("cmdSaveGr"))->isEnabled());
+    QCOMPARE(f.control<QLabel>(window, QStringLiteral("lblGrpCounter"))->text(), QStringLiteral("1"));
 }
 
 void TestGroupWorkflow::onlyOneRecorderTakesThePresses()
