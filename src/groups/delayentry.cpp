@@ -1,32 +1,16 @@
 #include "delayentry.h"
 
-#include <QLocale>
+#include "numbertext.h"
 
 #include <cmath>
 #include <optional>
-
-namespace {
-
-std::optional<double> number(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    bool isNumber = false;
-    double value = QLocale::system().toDouble(trimmed, &isNumber);
-    if (!isNumber)
-        value = QLocale::c().toDouble(trimmed, &isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 bool DelayEntry::setMinutes(const QString &text)
 {
     m_minutesText = text;
     if (text.isEmpty()) {
         m_minutesInSeconds = QStringLiteral("0");
-    } else if (const std::optional<double> minutes = number(text)) {
+    } else if (const std::optional<double> minutes = typedNumber(text)) {
         m_minutesInSeconds = QString::number(*minutes * 60);
     } else {
         m_minutesText.clear();
@@ -38,7 +22,7 @@ bool DelayEntry::setMinutes(const QString &text)
 
 bool DelayEntry::setSeconds(const QString &text)
 {
-    const std::optional<double> seconds = text.isEmpty() ? 0.0 : number(text);
+    const std::optional<double> seconds = text.isEmpty() ? 0.0 : typedNumber(text);
     // nearbyint rounds halves to the even number in the default rounding mode.
     m_seconds = seconds ? std::nearbyint(*seconds) : 0;
     recompute();

@@ -617,10 +617,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::restorePosition()
 {
-    const double dpi = logicalDpiX();
-    const int left = SettingKeys::MainLeft.read(m_services.settings).toInt();
-    const int top = SettingKeys::MainTop.read(m_services.settings).toInt();
-    move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
+    WindowPosition::restoreOrDefault(this, m_services.settings, SettingKeys::MainLeft, SettingKeys::MainTop);
 }
 
 void MainWindow::savePosition()

@@ -12,8 +12,12 @@ void restore(QWidget *window, const SettingsStore &settings, const SettingKey &l
     const auto stored = [&settings](const SettingKey &key) {
         return !settings.read(QString::fromLatin1(key.section), QString::fromLatin1(key.key), QString()).isEmpty();
     };
-    if (!stored(left) || !stored(top))
-        return;
+    if (stored(left) && stored(top))
+        restoreOrDefault(window, settings, left, top);
+}
+
+void restoreOrDefault(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top)
+{
     const double dpi = window->logicalDpiX();
     window->move(Twips::toPixels(left.read(settings).toInt(), dpi), Twips::toPixels(top.read(settings).toInt(), dpi));
 }

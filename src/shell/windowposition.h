@@ -9,6 +9,8 @@ namespace WindowPosition {
 
 // A window whose position was never stored stays where it was put.
 void restore(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top);
+// Where the keys are absent their default values place the window.
+void restoreOrDefault(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top);
 void save(const QWidget *window, SettingsStore &settings, const SettingKey &left, const SettingKey &top);
 
 } // namespace WindowPosition
