@@ -3,17 +3,14 @@
 // log view, which brings the end into view after each entry. Prints the time
 // of each block of 10,000 so that growth with the log's size shows: flat
 // blocks mean each append costs the same, however long the log already is.
+#include "benchfakes.h"
 #include "eventsounds.h"
-#include "settingsstore.h"
-#include "soundplayer.h"
 #include "timerlog.h"
 #include "timerlogview.h"
 #include "timerstatuswindow.h"
-#include "usermessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,42 +21,6 @@ namespace {
 
 constexpr int kEntries = 100'000;
 constexpr int kBlock = 10'000;
-
-class Store final : public SettingsStore
-{
-public:
-    QString read(const QString &section, const QString &key, const QString &fallback) const override
-    {
-        return m_values.value(section + u'/' + key, fallback);
-    }
-    void write(const QString &section, const QString &key, const QString &value) override
-    {
-        m_values.insert(section + u'/' + key, value);
-    }
-    void deleteKey(const QString &, const QString &) override {}
-    void deleteSection(const QString &) override {}
-    void deleteApplication() override {}
-
-private:
-    QMap<QString, QString> m_values;
-};
-
-class Silence final : public SoundPlayer
-{
-public:
-    void play(const QString &) override {}
-};
-
-class NoMessages final : public UserMessages
-{
-public:
-    void inform(QWidget *, const QString &) override {}
-    QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &, QMessageBox::StandardButtons) override
-    {
-        return QMessageBox::NoButton;
-    }
-    QString askText(QWidget *, const QString &, const QString &) override { return {}; }
-};
 
 // Processor time of this thread: other programs sharing the machine do not
 // count, as they do in the elapsed time.

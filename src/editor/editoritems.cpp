@@ -2,20 +2,7 @@
 
 #include "editorcodes.h"
 #include "macrofile.h"
-
-#include <QLocale>
-
-#include <cmath>
-
-namespace {
-
-QString totalText(double seconds)
-{
-    // Rounded to the microsecond first, so 0.1 + 0.2 shows as 0.3.
-    return QString::number(std::round(seconds * 1e6) / 1e6, 'f', QLocale::FloatingPointShortest);
-}
-
-} // namespace
+#include "runtimetext.h"
 
 EditorItems::EditorItems(QObject *parent)
     : QAbstractTableModel(parent)

@@ -7,6 +7,7 @@
 #include "timerlogprinter.h"
 #include "timerlogview.h"
 #include "usermessages.h"
+#include "textprinting.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -42,7 +43,7 @@ void TimerStatusWindow::print()
     QString pdf;
     if (!printer) {
         pdf = TimerLogFile::pdfPath(m_services.programFolder, when);
-        printer = TimerLogPrinter::pdfPrinter(pdf);
+        printer = TextPrinting::pdfPrinter(pdf);
     }
     const bool printed = TimerLogPrinter::print(*printer, TimerLogFile::printText(m_log.text(), when));
     if (!pdf.isEmpty() && printed) {

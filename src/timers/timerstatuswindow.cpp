@@ -10,6 +10,7 @@
 #include "timerpanesview.h"
 #include "twips.h"
 #include "windowposition.h"
+#include "textprinting.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -67,7 +68,7 @@ TimerStatusWindow::TimerStatusWindow(TimerLog &log, const TimerStatusServices &s
     if (!m_hooks.askFileName)
         m_hooks.askFileName = askWithInputBox;
     if (!m_hooks.defaultPrinter)
-        m_hooks.defaultPrinter = TimerLogPrinter::defaultPrinter;
+        m_hooks.defaultPrinter = TextPrinting::defaultPrinter;
     if (!m_hooks.now)
         m_hooks.now = [] { return QDateTime::currentDateTime(); };
     build();

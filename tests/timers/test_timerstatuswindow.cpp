@@ -7,6 +7,7 @@
 #include "settingkeys.h"
 #include "testenvironment.h"
 #include "timerlog.h"
+#include "textprinting.h"
 #include "timerlogprinter.h"
 #include "timerstatuswindow.h"
 #include "timertable.h"
@@ -426,7 +427,7 @@ void TestTimerStatusWindow::print()
     const QString printed = rig.env.filePath(printerWorks ? QStringLiteral("printer.pdf")
                                                           : QStringLiteral("missing/printer.pdf"));
     if (printerInstalled)
-        rig.printer = [&] { return TimerLogPrinter::pdfPrinter(printed); };
+        rig.printer = [&] { return TextPrinting::pdfPrinter(printed); };
     for (int i = 0; i < 200; ++i)
         rig.log.append(kStartEntry + kEndEntry);
     rig.make();
