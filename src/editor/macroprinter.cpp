@@ -2,8 +2,8 @@
 
 #include "eventsounds.h"
 #include "reportprinter.h"
-#include "usermessages.h"
 #include "textprinting.h"
+#include "usermessages.h"
 
 #include <QDateTime>
 #include <QDir>

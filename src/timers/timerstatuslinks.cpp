@@ -2,12 +2,12 @@
 // select, close.
 #include "timerstatuswindow.h"
 
+#include "textprinting.h"
 #include "timerlog.h"
 #include "timerlogfile.h"
 #include "timerlogprinter.h"
 #include "timerlogview.h"
 #include "usermessages.h"
-#include "textprinting.h"
 
 #include <QDir>
 #include <QPrinter>

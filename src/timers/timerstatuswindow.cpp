@@ -3,6 +3,7 @@
 #include "eventsounds.h"
 #include "linklabel.h"
 #include "settingkeys.h"
+#include "textprinting.h"
 #include "timerlog.h"
 #include "timerlogfile.h"
 #include "timerlogprinter.h"
@@ -10,7 +11,6 @@
 #include "timerpanesview.h"
 #include "twips.h"
 #include "windowposition.h"
-#include "textprinting.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
