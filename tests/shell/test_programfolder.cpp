@@ -1,3 +1,4 @@
+#include "filecontents.h"
 #include "programfolder.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void firstStartSeedsTheFolder();
     void firstStartCanChooseThePort();
     void laterStartsLeaveTheUsersFilesAlone();
+    void folderOfAnOlderVersionGetsTheMissingHelpPages();
     void unusableFolderIsReported();
 };
 
@@ -36,6 +38,11 @@ void TestProgramFolder::firstStartSeedsTheFolder()
         QFile sound(folder + QLatin1Char('/') + QLatin1String(name));
         QVERIFY2(sound.size() > 44, name);
         QVERIFY2(sound.permissions().testFlag(QFile::WriteOwner), name);
+    }
+    for (const char *page : {"trbHelp.html", "editorhelp.html"}) {
+        const QString name = QLatin1String(page);
+        QVERIFY(!contents(QStringLiteral(":/help/") + name).isEmpty());
+        QCOMPARE(contents(folder + QLatin1Char('/') + name), contents(QStringLiteral(":/help/") + name));
     }
     const auto row = TrbDatabase(folder + QStringLiteral("/trb.tbz")).loadSettingsRow();
     QVERIFY(row);
@@ -71,6 +78,38 @@ void TestProgramFolder::laterStartsLeaveTheUsersFilesAlone()
 
     QVERIFY(ProgramFolder::enter(folder));
     QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
+}
+
+void TestProgramFolder::folderOfAnOlderVersionGetsTheMissingHelpPages()
+{
+    // A folder seeded before the help pages shipped, in use since: a macro,
+    // a sound of the user's, a help page the user changed, no database.
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [&folder](const char *name, const QByteArray &text) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("morning.cro", "\"01100000000000000001\"\r\n");
+    write("click.wav", "mine");
+    write("editorhelp.html", "<html>my notes</html>");
+
+    QVERIFY(ProgramFolder::seed(folder));
+    const QString trbHelp = folder + QStringLiteral("/trbHelp.html");
+    QCOMPARE(contents(trbHelp), contents(QStringLiteral(":/help/trbHelp.html")));
+    QVERIFY(QFile::permissions(trbHelp).testFlag(QFile::WriteOwner));
+    QCOMPARE(contents(folder + QStringLiteral("/editorhelp.html")), QByteArray("<html>my notes</html>"));
+    QCOMPARE(contents(folder + QStringLiteral("/morning.cro")), QByteArray("\"01100000000000000001\"\r\n"));
+    QCOMPARE(contents(folder + QStringLiteral("/click.wav")), QByteArray("mine"));
+    QVERIFY2(!QFile::exists(folder + QStringLiteral("/expand.wav")), "only help pages are put back");
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/trb.tbz")));
+
+    // A page the user deletes comes back on the next start.
+    QVERIFY(QFile::remove(trbHelp));
+    QVERIFY(ProgramFolder::seed(folder));
+    QCOMPARE(contents(trbHelp), contents(QStringLiteral(":/help/trbHelp.html")));
 }
 
 void TestProgramFolder::unusableFolderIsReported()
