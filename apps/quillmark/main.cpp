@@ -5,6 +5,7 @@
 #include "macroprinter.h"
 #include "printpreviewwindow.h"
 #include "programfolder.h"
+#include "soundsetupwindow.h"
 #include "usermessages.h"
 
 #include <QApplication>
@@ -29,11 +30,13 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     MacroPrinter printer(sounds, messages, folder);
     PrintPreviewWindow preview(printer, sounds);
+    SoundSetupWindow soundSetup(SoundSetupWindow::Program::Quillmark, sounds, messages);
 
     EditorWindow *editor = nullptr;
     EditorHooks hooks;
     hooks.print = [&](const QString &report) { printer.print(editor, report); };
     hooks.preview = [&](const QString &report) { preview.showReport(report); };
+    hooks.showSoundSetup = [&] { soundSetup.openFromMenu(); };
     EditorWindow window({sounds, settings, messages, folder}, hooks);
     editor = &window;
     window.show();

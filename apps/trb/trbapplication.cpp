@@ -3,6 +3,7 @@
 #include "delaydialog.h"
 #include "devicemonitorwindow.h"
 #include "grouprecorder.h"
+#include "helplauncher.h"
 #include "grouprecorderwindow.h"
 #include "groupswitch.h"
 #include "quickbuttonsettings.h"
@@ -17,6 +18,7 @@
 #include "runmacrowindow.h"
 #include "settingkeys.h"
 #include "settingsrowkeeper.h"
+#include "soundsetupwindow.h"
 #include "singleinstance.h"
 #include "splashwindow.h"
 #include "startupprobe.h"
@@ -124,6 +126,7 @@ void TrbApplication::loadMainWindow()
     connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
     connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
             [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
+    buildHelpAndSounds();
     buildMacroRecorder();
     buildGroups();
     // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
@@ -137,7 +140,7 @@ void TrbApplication::loadMainWindow()
     Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
     Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
-                                                            m_quickSetup.get()})
+                                                            m_quickSetup.get(), m_soundSetup.get()})
         Tooltips::apply(window, m_main->preferences().tooltipsOn());
 
     if (!m_environment.macroArgument.isEmpty()) {
@@ -187,6 +190,7 @@ void TrbApplication::buildMacroRecorder()
     hooks.focusMainWindow = [this] { focusMainWindow(); };
     hooks.flashOff = [this] { m_main->flashOff(); };
     hooks.resetRecorderText = [this] { m_main->unitPanel().resetRecorderText(); };
+    hooks.openHelp = [this](const QString &page) { openHelp(page); };
     m_recorder = std::make_unique<MacroRecorderWindow>(
         *m_macroRecorder,
         RecorderWindowServices{playerContext(), m_sounds, m_settings, m_environment.messages,
@@ -251,6 +255,7 @@ void TrbApplication::buildGroups()
     recorderHooks.groupName = [this](int index) { return m_main->groupName(index); };
     recorderHooks.setGroupName = [this](int index, const QString &name) { m_main->setGroupName(index, name); };
     recorderHooks.tooltipsOn = [this] { return m_main->preferences().tooltipsOn(); };
+    recorderHooks.openHelp = [this](const QString &page) { openHelp(page); };
     m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
         GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages,
                               m_environment.programFolder},
@@ -266,7 +271,7 @@ void TrbApplication::buildGroups()
             m_main->focusSink()->setFocus();
     });
     m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages,
-                                                      QuickSetupWindow::Hooks{[this] { focusMainWindow(); }, {}});
+                                                      QuickSetupWindow::Hooks{[this] { focusMainWindow(); }, [this](const QString &page) { openHelp(page); }});
     connect(m_main.get(), &MainWindow::quickSetupRequested, m_quickSetup.get(), &QuickSetupWindow::openSetup);
     connect(m_main->menu().setupQuick, &QAction::triggered, m_quickSetup.get(), &QuickSetupWindow::openFromMenu);
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
@@ -274,6 +279,26 @@ void TrbApplication::buildGroups()
         connect(m_main->menu().toolTips, &QAction::triggered, window,
                 [window](bool on) { Tooltips::apply(window, on); });
     }
+}
+
+void TrbApplication::buildHelpAndSounds()
+{
+    m_help = std::make_unique<HelpLauncher>(m_settings, m_environment.programFolder);
+    connect(m_help.get(), &HelpLauncher::viewerClosed, this, &TrbApplication::focusMainWindow);
+    connect(m_main.get(), &MainWindow::helpRequested, this, &TrbApplication::openHelp);
+    m_soundSetup = std::make_unique<SoundSetupWindow>(SoundSetupWindow::Program::Trb, m_sounds,
+                                                      m_environment.messages);
+    connect(m_main->menu().setupSounds, &QAction::triggered, m_soundSetup.get(), &SoundSetupWindow::openFromMenu);
+    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
+        m_help->setTooltipsOn(on);
+        Tooltips::apply(m_soundSetup.get(), on);
+    });
+}
+
+void TrbApplication::openHelp(const QString &page)
+{
+    m_help->setTooltipsOn(m_main->preferences().tooltipsOn());
+    m_help->showTopic(page);
 }
 
 void TrbApplication::delayedGroup(int index)
@@ -335,6 +360,7 @@ TimersWindow &TrbApplication::timersWindow()
         TimersWindowHooks hooks;
         hooks.focusMainWindow = [this] { focusMainWindow(); };
         hooks.showLog = [this] { timerStatus().open(); };
+        hooks.openHelp = [this](const QString &page) { openHelp(page); };
         hooks.unloadLogIfHidden = [this] {
             if (!timerStatus().isVisible())
                 timerStatus().unload();
@@ -400,6 +426,10 @@ void TrbApplication::showMonitor()
 
 void TrbApplication::closeOtherWindows()
 {
+    if (m_help)
+        m_help->closeViewer();
+    if (m_soundSetup)
+        m_soundSetup->close();
     if (m_groupRecorderWindow)
         m_groupRecorderWindow->close();
     if (m_quickSetup)

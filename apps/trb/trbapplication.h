@@ -18,6 +18,8 @@
 #include <memory>
 
 class DelayDialog;
+class HelpLauncher;
+class SoundSetupWindow;
 class DeviceMonitorWindow;
 class GroupRecorder;
 class GroupRecorderWindow;
@@ -76,6 +78,8 @@ public:
     GroupRecorderWindow *groupRecorderWindow() const { return m_groupRecorderWindow.get(); }
     DelayDialog *delayDialog() const { return m_delayDialog.get(); }
     QuickSetupWindow *quickSetup() const { return m_quickSetup.get(); }
+    HelpLauncher &help() { return *m_help; }
+    SoundSetupWindow *soundSetup() const { return m_soundSetup.get(); }
     // Built on first use.
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
@@ -103,6 +107,8 @@ private:
     void buildMacroRecorder();
     void buildTimers();
     void buildGroups();
+    void buildHelpAndSounds();
+    void openHelp(const QString &page);
     void delayedGroup(int index);
     void playFromRunWindow(const QString &path);
     void focusMainWindow();
@@ -130,6 +136,8 @@ private:
     std::unique_ptr<GroupRecorderWindow> m_groupRecorderWindow;
     std::unique_ptr<DelayDialog> m_delayDialog;
     std::unique_ptr<QuickSetupWindow> m_quickSetup;
+    std::unique_ptr<HelpLauncher> m_help;
+    std::unique_ptr<SoundSetupWindow> m_soundSetup;
     SystemTimerClock m_timerClock;
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;

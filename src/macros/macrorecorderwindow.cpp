@@ -99,9 +99,12 @@ void MacroRecorderWindow::build()
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     QPushButton *exitButton = namedButton(this, "cmdQuitgr", tr("E&xit "), tr("Exit macro setup"));
     connect(exitButton, &QPushButton::clicked, this, &MacroRecorderWindow::exitClicked);
-    // The help viewer is not there yet; the button only clicks.
     QPushButton *help = namedButton(this, "cmdHelp", tr("&Help"));
-    connect(help, &QPushButton::clicked, this, &MacroRecorderWindow::clickSound);
+    connect(help, &QPushButton::clicked, this, [this] {
+        clickSound();
+        if (m_hooks.openHelp)
+            m_hooks.openHelp(QStringLiteral("trbHelp.html#MacroMnu"));
+    });
 
     m_list = new MacroListPanel(m_services.player, m_services.sounds, m_services.messages, m_services.programFolder,
                                 this);

@@ -41,6 +41,8 @@ struct RecorderWindowHooks
     // Empty: quillmark beside this program, started detached in the program folder.
     QString editorPath;
     std::function<void()> startEditor;
+    // Opens the help page at an address such as "trbHelp.html#MacroMnu".
+    std::function<void(const QString &)> openHelp;
 };
 
 // frmMcrSetup: records the commands sent from the main window's unit panel

@@ -222,7 +222,11 @@ QWidget *MainWindow::buildButtonColumn()
         setGroupsExpanded(on);
         afterAction();
     });
-    connect(help, &QPushButton::clicked, this, [this] { afterAction(); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        afterAction();
+        Q_EMIT helpRequested(QStringLiteral("trbHelp.html#MainFormWindow"));
+        clickSound();
+    });
     connect(macros, &QPushButton::clicked, this, [this] {
         afterAction();
         Q_EMIT runMacroRequested();
@@ -331,6 +335,7 @@ void MainWindow::wireMenu()
         Q_EMIT aboutRequested();
     });
     connect(m_menu->macroEditor, &QAction::triggered, this, &MainWindow::openMacroEditor);
+    connect(m_menu->help, &QAction::triggered, this, [this] { Q_EMIT helpRequested(QStringLiteral("trbHelp.html")); });
 }
 
 void MainWindow::setupMacros()

@@ -89,6 +89,8 @@ Q_SIGNALS:
     void quickRequested();
     // A right press on the quick button.
     void quickSetupRequested();
+    // The Help button and menu entry: the help viewer at this page of the program folder.
+    void helpRequested(const QString &page);
     // The window is closing: every other window closes now, writing its settings.
     void closing();
 

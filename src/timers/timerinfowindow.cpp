@@ -68,7 +68,7 @@ void TimerInfoWindow::build()
     Tooltips::setTip(help, tr("More info and step by step instructions"));
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("TimerSetup"));
+            m_hooks.openHelp(QStringLiteral("trbHelp.html#TimerSetup"));
     });
 
     auto *closeButton = new QPushButton(tr("&Close"), this);

@@ -11,8 +11,8 @@ class QPushButton;
 // What the information window asks of the rest of TRB; an empty hook does nothing.
 struct TimerInfoHooks
 {
-    // Opens the help viewer at this anchor of trbHelp.html.
-    std::function<void(const QString &anchor)> openHelp;
+    // Opens the help viewer at a page such as "trbHelp.html#TimerSetup".
+    std::function<void(const QString &page)> openHelp;
     // "Close": the focus to the timers window if it is visible, else to the
     // main window if that is visible.
     std::function<void()> focusAfterClose;

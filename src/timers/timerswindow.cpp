@@ -213,7 +213,7 @@ QWidget *TimersWindow::buildBottom()
     connect(help, &QPushButton::clicked, this, [this] {
         clickSoundIfVisible();
         if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("TimersMnu"));
+            m_hooks.openHelp(QStringLiteral("trbHelp.html#TimersMnu"));
     });
     QPushButton *discard = namedButton(panel, "Check3", tr("Exit and Discard Changes"),
                                      tr("Disables, unloads and closes the timers (any changes will be discarded)"));

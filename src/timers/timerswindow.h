@@ -47,8 +47,8 @@ struct TimersWindowHooks
     std::function<void()> showLog;
     // Unloads the log window if it is hidden (it may then auto-save the log).
     std::function<void()> unloadLogIfHidden;
-    // Opens the help viewer at this anchor of trbHelp.html.
-    std::function<void(const QString &anchor)> openHelp;
+    // Opens the help viewer at a page such as "trbHelp.html#TimersMnu".
+    std::function<void(const QString &page)> openHelp;
 };
 
 // FrmTimers: where the user sets up the schedule. The macro list and the

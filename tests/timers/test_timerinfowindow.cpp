@@ -157,7 +157,7 @@ void TestTimerInfoWindow::helpOpensTimerSetup()
     Rig rig;
     rig.make().open();
     rig.button(QStringLiteral("cmdHelp"))->click();
-    QCOMPARE(rig.calls, QStringList{QStringLiteral("help TimerSetup")});
+    QCOMPARE(rig.calls, QStringList{QStringLiteral("help trbHelp.html#TimerSetup")});
 }
 
 void TestTimerInfoWindow::closeGivesTheFocusBackAndUnloads()

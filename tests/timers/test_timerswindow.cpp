@@ -813,7 +813,7 @@ void TestTimersWindow::buttonsAndLabels_data()
     QTest::addColumn<int>("resizeSounds");
 
     QTest::newRow("Status / Log shows the log") << "cmdStatusDump" << QStringList{"show log"} << true << false << 0;
-    QTest::newRow("Help opens TimersMnu") << "cmdHelp" << QStringList{"help TimersMnu"} << true << false << 0;
+    QTest::newRow("Help opens TimersMnu") << "cmdHelp" << QStringList{"help trbHelp.html#TimersMnu"} << true << false << 0;
     QTest::newRow("X hides and gives the main window the focus")
         << "lblExit" << QStringList{"focus main"} << false << false << 0;
     QTest::newRow("_ minimises, with the resize sound") << "lblMin" << QStringList() << true << true << 1;
