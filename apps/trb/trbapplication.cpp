@@ -2,6 +2,7 @@
 
 #include "delaydialog.h"
 #include "devicemonitorwindow.h"
+#include "fileassociation.h"
 #include "grouprecorder.h"
 #include "helplauncher.h"
 #include "grouprecorderwindow.h"
@@ -29,11 +30,13 @@
 #include "timerswindow.h"
 #include "timertable.h"
 #include "trbdatabase.h"
+#include "uninstallwindow.h"
 #include "twips.h"
 #include "unitpanel.h"
 #include "usermessages.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTime>
 
@@ -129,6 +132,7 @@ void TrbApplication::loadMainWindow()
     buildHelpAndSounds();
     buildMacroRecorder();
     buildGroups();
+    buildUninstall();
     // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
     buildTimers();
     m_main->load();
@@ -293,6 +297,28 @@ void TrbApplication::buildHelpAndSounds()
         m_help->setTooltipsOn(on);
         Tooltips::apply(m_soundSetup.get(), on);
     });
+}
+
+void TrbApplication::buildUninstall()
+{
+    m_association = std::make_unique<FileAssociation>(m_settings);
+    UninstallHooks hooks;
+    hooks.closeProgramWindows = [this] {
+        for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get(),
+                                                                m_portSetup.get(), m_timers.get(), m_runMacro.get()}) {
+            if (window)
+                window->hide();
+        }
+        if (m_main->trayIcon())
+            m_main->trayIcon()->hide();
+    };
+    // Straight out: the main window's shut-down would write the settings just deleted.
+    hooks.endProgram = [] { QCoreApplication::exit(0); };
+    m_uninstall = std::make_unique<UninstallWindow>(
+        UninstallWindow::Services{m_settings, *m_association, m_environment.messages, m_waiter,
+                                  m_environment.programFolder},
+        hooks);
+    connect(m_main->menu().uninstall, &QAction::triggered, m_uninstall.get(), &UninstallWindow::openFresh);
 }
 
 void TrbApplication::openHelp(const QString &page)

@@ -18,7 +18,9 @@
 #include <memory>
 
 class DelayDialog;
+class FileAssociation;
 class HelpLauncher;
+class UninstallWindow;
 class SoundSetupWindow;
 class DeviceMonitorWindow;
 class GroupRecorder;
@@ -80,6 +82,7 @@ public:
     QuickSetupWindow *quickSetup() const { return m_quickSetup.get(); }
     HelpLauncher &help() { return *m_help; }
     SoundSetupWindow *soundSetup() const { return m_soundSetup.get(); }
+    UninstallWindow *uninstallWindow() const { return m_uninstall.get(); }
     // Built on first use.
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
@@ -109,6 +112,7 @@ private:
     void buildGroups();
     void buildHelpAndSounds();
     void openHelp(const QString &page);
+    void buildUninstall();
     void delayedGroup(int index);
     void playFromRunWindow(const QString &path);
     void focusMainWindow();
@@ -138,6 +142,8 @@ private:
     std::unique_ptr<QuickSetupWindow> m_quickSetup;
     std::unique_ptr<HelpLauncher> m_help;
     std::unique_ptr<SoundSetupWindow> m_soundSetup;
+    std::unique_ptr<FileAssociation> m_association;
+    std::unique_ptr<UninstallWindow> m_uninstall;
     SystemTimerClock m_timerClock;
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;

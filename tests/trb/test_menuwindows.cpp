@@ -1,5 +1,5 @@
 // Every Help button and menu entry of TRB opens the help viewer at its
-// topic, and "Setup Sounds" opens the sound window.
+// topic; "Setup Sounds" and "Uninstall Torlund!" open their windows.
 #include "databaselocator.h"
 #include "grouprecorderwindow.h"
 #include "helplauncher.h"
@@ -15,6 +15,7 @@
 #include "testenvironment.h"
 #include "timerswindow.h"
 #include "trbapplication.h"
+#include "uninstallwindow.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,7 +64,7 @@ struct Fixture
 
 } // namespace
 
-class TestHelpAndSounds : public QObject
+class TestMenuWindows : public QObject
 {
     Q_OBJECT
 
@@ -71,9 +72,10 @@ private Q_SLOTS:
     void helpOpensItsTopic_data();
     void helpOpensItsTopic();
     void setupSoundsOpensTheSoundWindow();
+    void uninstallOpensWithNothingChosen();
 };
 
-void TestHelpAndSounds::helpOpensItsTopic_data()
+void TestMenuWindows::helpOpensItsTopic_data()
 {
     QTest::addColumn<std::function<void(Fixture &)>>("ask");
     QTest::addColumn<QString>("page");
@@ -101,7 +103,7 @@ void TestHelpAndSounds::helpOpensItsTopic_data()
     }) << "trbHelp.html#TimersMnu";
 }
 
-void TestHelpAndSounds::helpOpensItsTopic()
+void TestMenuWindows::helpOpensItsTopic()
 {
     QFETCH(std::function<void(Fixture &)>, ask);
     QFETCH(QString, page);
@@ -115,7 +117,7 @@ void TestHelpAndSounds::helpOpensItsTopic()
     QCOMPARE(viewer->startingAddress().fragment(), page.section(u'#', 1));
 }
 
-void TestHelpAndSounds::setupSoundsOpensTheSoundWindow()
+void TestMenuWindows::setupSoundsOpensTheSoundWindow()
 {
     Fixture f;
     f.trb->mainWindow()->menu().setupSounds->trigger();
@@ -123,5 +125,15 @@ void TestHelpAndSounds::setupSoundsOpensTheSoundWindow()
     QCOMPARE(f.trb->soundSetup()->objectName(), QStringLiteral("frmPrefSetup"));
 }
 
-QTEST_MAIN(TestHelpAndSounds)
-#include "test_helpandsounds.moc"
+void TestMenuWindows::uninstallOpensWithNothingChosen()
+{
+    Fixture f;
+    f.trb->mainWindow()->menu().uninstall->trigger();
+    UninstallWindow *window = f.trb->uninstallWindow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->objectName(), QStringLiteral("frmUnst"));
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("cmdUninstall"))->isEnabled());
+}
+
+QTEST_MAIN(TestMenuWindows)
+#include "test_menuwindows.moc"
