@@ -1,7 +1,6 @@
 // A user records a group with the main window's own buttons, switches it,
 // names it, and sets up the quick button and the T buttons, on the
 // simulated FireCracker.
-#include "databaselocator.h"
 #include "delaydialog.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
@@ -9,14 +8,10 @@
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
-#include "programfolder.h"
 #include "quicksetupwindow.h"
-#include "recordingmessages.h"
-#include "recordingsoundplayer.h"
+#include "runningtrb.h"
 #include "settingsrowkeeper.h"
 #include "simulatedfirecracker.h"
-#include "testenvironment.h"
-#include "trbapplication.h"
 #include "trbdatabase.h"
 
 #include <QCheckBox>
@@ -34,23 +29,11 @@ Q_DECLARE_METATYPE(DecodedCommand)
 
 namespace {
 
-class NoPrompt final : public DatabasePrompt
-{
-public:
-    QString askForDatabase() override { return {}; }
-};
-
-// TRB on the simulated FireCracker, house A selected, groups panel open.
-struct Fixture
+// House A selected, the group panel open.
+struct Fixture : RunningTrb
 {
     Fixture()
     {
-        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
-        trb = std::make_unique<TrbApplication>(TrbApplication::Environment{env.programFolder(), messages, prompt,
-                                                                           player});
-        QSignalSpy started(trb.get(), &TrbApplication::started);
-        trb->start();
-        started.wait(5000);
         main = trb->mainWindow();
         main->setGroupsExpanded(true);
     }
@@ -66,11 +49,6 @@ struct Fixture
     QString groupFile(int index) const { return env.programFolder() + QStringLiteral("/file%1.grp").arg(index); }
     void writeGroup(int index, const QByteArray &bytes) { writeFile(groupFile(index), bytes); }
 
-    TestEnvironment env;
-    RecordingMessages messages;
-    NoPrompt prompt;
-    RecordingSoundPlayer player;
-    std::unique_ptr<TrbApplication> trb;
     MainWindow *main = nullptr;
 };
 

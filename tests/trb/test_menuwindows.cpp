@@ -1,18 +1,14 @@
 // Every Help button and menu entry of TRB opens the help viewer at its
 // topic; "Setup Sounds" and "Uninstall Torlund!" open their windows.
-#include "databaselocator.h"
 #include "grouprecorderwindow.h"
 #include "helplauncher.h"
 #include "helpviewer.h"
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
-#include "programfolder.h"
 #include "quicksetupwindow.h"
-#include "recordingmessages.h"
-#include "recordingsoundplayer.h"
+#include "runningtrb.h"
 #include "soundsetupwindow.h"
-#include "testenvironment.h"
 #include "timerswindow.h"
 #include "trbapplication.h"
 #include "uninstallwindow.h"
@@ -25,23 +21,8 @@
 
 namespace {
 
-class NoPrompt final : public DatabasePrompt
+struct Fixture : RunningTrb
 {
-public:
-    QString askForDatabase() override { return {}; }
-};
-
-struct Fixture
-{
-    Fixture()
-    {
-        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
-        trb = std::make_unique<TrbApplication>(TrbApplication::Environment{env.programFolder(), messages, prompt,
-                                                                           player});
-        QSignalSpy started(trb.get(), &TrbApplication::started);
-        trb->start();
-        started.wait(5000);
-    }
     void clickHelp(QWidget *window)
     {
         for (auto *button : window->findChildren<QPushButton *>(QStringLiteral("cmdHelp"))) {
@@ -54,12 +35,6 @@ struct Fixture
         }
         qFatal("no help button in %s", qPrintable(window->objectName()));
     }
-
-    TestEnvironment env;
-    RecordingMessages messages;
-    NoPrompt prompt;
-    RecordingSoundPlayer player;
-    std::unique_ptr<TrbApplication> trb;
 };
 
 } // namespace

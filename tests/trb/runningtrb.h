@@ -1,0 +1,40 @@
+#pragma once
+
+#include "databaselocator.h"
+#include "programfolder.h"
+#include "recordingmessages.h"
+#include "recordingsoundplayer.h"
+#include "testenvironment.h"
+#include "trbapplication.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+// TRB started in this process on a fresh program folder, on the simulated
+// FireCracker, with its message boxes answered and its sounds recorded.
+struct RunningTrb
+{
+    class NoPrompt final : public DatabasePrompt
+    {
+    public:
+        QString askForDatabase() override { return {}; }
+    };
+
+    RunningTrb()
+    {
+        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
+        trb = std::make_unique<TrbApplication>(TrbApplication::Environment{env.programFolder(), messages, prompt,
+                                                                           player});
+        QSignalSpy started(trb.get(), &TrbApplication::started);
+        trb->start();
+        if (!started.wait(5000))
+            qFatal("TRB did not start");
+    }
+
+    TestEnvironment env;
+    RecordingMessages messages;
+    NoPrompt prompt;
+    RecordingSoundPlayer player;
+    std::unique_ptr<TrbApplication> trb;
+};
