@@ -46,6 +46,7 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     , m_pacer(HoldTimePacer::holdTimeFrom(m_settings))
     , m_port(m_pacer, m_waiter)
     , m_sounds(TrbSounds, m_settings, environment.soundPlayer, environment.programFolder)
+    , m_timerClock(environment.timerClock ? *environment.timerClock : m_systemClock)
 {
 }
 

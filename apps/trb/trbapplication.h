@@ -62,6 +62,8 @@ public:
         std::function<bool()> trayAvailable = {};
         // The macro TRB was started with, as an absolute path; empty for none.
         QString macroArgument = {};
+        // The time of day the timers read; empty for the system's clock.
+        TimerClock *timerClock = nullptr;
     };
 
     explicit TrbApplication(const Environment &environment, QObject *parent = nullptr);
@@ -144,7 +146,8 @@ private:
     std::unique_ptr<SoundSetupWindow> m_soundSetup;
     std::unique_ptr<FileAssociation> m_association;
     std::unique_ptr<UninstallWindow> m_uninstall;
-    SystemTimerClock m_timerClock;
+    SystemTimerClock m_systemClock;
+    TimerClock &m_timerClock;
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;

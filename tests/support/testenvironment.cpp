@@ -1,6 +1,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 TestEnvironment::TestEnvironment()
 {
@@ -8,6 +9,12 @@ TestEnvironment::TestEnvironment()
     set("XDG_CONFIG_HOME", configFolder());
     set("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
     set("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")));
+    // TRB's single-instance socket lives here: tests running side by side
+    // must not find each other's TRB.
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    set("XDG_RUNTIME_DIR", runtime);
 }
 
 TestEnvironment::~TestEnvironment()
