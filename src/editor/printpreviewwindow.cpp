@@ -31,6 +31,8 @@ PrintPreviewWindow::PrintPreviewWindow(MacroPrinter &printer, EventSounds &sound
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("txtPreview"));
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A report line stays one line, as on paper; the columns would not line up wrapped.
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     const QFont font = ReportLook::font(ReportLook::PreviewPointSize);
     m_text->setFont(font);
     m_text->setTabStopDistance(ReportLook::tabStopDistance(font));

@@ -38,18 +38,23 @@ void DelayDialog::build()
     auto *description = new QLabel(tr("Enter Delay Time "), this);
     description->setObjectName(QStringLiteral("lblDesc"));
     grid->addWidget(description, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("Min.  Sec."), this), 1, 0, 1, 2);
     m_minutes = new QLineEdit(this);
     m_minutes->setObjectName(QStringLiteral("txtMin"));
     m_seconds = new QLineEdit(this);
     m_seconds->setObjectName(QStringLiteral("txtSec"));
+    // The headings stand over the two boxes, side by side.
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(tr("Min.  Sec."), this), 0, 0, 1, 2);
     for (QLineEdit *box : {m_minutes, m_seconds}) {
         box->setMaxLength(kBoxLength);
-        box->setMaximumWidth(48);
+        box->setFixedWidth(40);
+        box->setAlignment(Qt::AlignCenter);
         box->installEventFilter(this);
     }
-    grid->addWidget(m_minutes, 2, 0);
-    grid->addWidget(m_seconds, 2, 1);
+    boxes->addWidget(m_minutes, 1, 0);
+    boxes->addWidget(m_seconds, 1, 1);
+    boxes->setColumnStretch(2, 1);
+    grid->addLayout(boxes, 1, 0, 2, 2);
     auto *continueButton = namedButton(this, "cmdContinue", tr("Continue"), tr("Click or Press Enter to Continue"));
     continueButton->setDefault(true);
     auto *cancel = namedButton(this, "Command1", tr("Cancel"), tr("Click or Press Esc to Cancel"));
