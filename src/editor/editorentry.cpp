@@ -77,6 +77,9 @@ QString normalisePause(const QString &text)
     if (!match.hasMatch())
         return QString();
     const double value = (match.captured(1) + match.captured(2)).toDouble();
+    // More digits than a double holds are no number the players can read.
+    if (!std::isfinite(value))
+        return QString();
     return MacroFile::paddedPause(value < kMinimumPause ? kShortestPause : match.captured(2));
 }
 

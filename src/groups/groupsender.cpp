@@ -73,9 +73,13 @@ bool switchOff(const QString &programFolder, int index, X10Sender &sender, Waite
     const std::optional<QStringList> entries = read(programFolder, index);
     if (!entries)
         return false;
+    // Only what Group On sends: setting the Off bit could turn a malformed
+    // entry, or a macro line with its pause, into 16 binary digits.
     QStringList offEntries;
-    for (const QString &entry : *entries)
-        offEntries << offEntry(entry);
+    for (const QString &entry : *entries) {
+        if (isEntry(entry))
+            offEntries << offEntry(entry);
+    }
     send(offEntries, sender, waiter);
     return true;
 }

@@ -165,6 +165,9 @@ void TestEditorEntry::pause_data()
     QTest::newRow("exponent") << "1e3" << "";
     QTest::newRow("decimal comma") << "1,5" << "";
     QTest::newRow("two numbers") << "1 2" << "";
+    QTest::newRow("more digits than a double holds") << QLatin1Char('1') + QString(400, u'0') << "";
+    QTest::newRow("too small for a double raised") << QStringLiteral("0.") + QString(400, u'0') + QLatin1Char('1')
+                                                    << "00.3";
 }
 
 void TestEditorEntry::pause()

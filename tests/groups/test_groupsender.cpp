@@ -41,6 +41,7 @@ private Q_SLOTS:
     void missingGroupSendsNothing();
     void eachButtonReadsItsOwnFile();
     void malformedEntriesAreNotSent();
+    void malformedEntriesAreNotTurnedOff();
     void writtenGroupReadsBack();
     void failedWriteIsReported();
 };
@@ -95,6 +96,17 @@ void TestGroupSender::malformedEntriesAreNotSent()
     f.group(4, "\"0110000000000000\"\r\n\"01100x0000000000\"\r\n\"011\"\r\n\"0111000000000000\"\r\n");
     QVERIFY(Groups::switchOn(f.env.programFolder(), 4, f.sender, f.waiter));
     QCOMPARE(f.log.filter(QStringLiteral("send ")), QStringList({"send 0110000000000000", "send 0111000000000000"}));
+    QCOMPARE(f.log.last(), QStringLiteral("return"));
+}
+
+void TestGroupSender::malformedEntriesAreNotTurnedOff()
+{
+    Fixture f;
+    // A macro line with its pause, and a stray character where the Off bit goes:
+    // On skips both, and Off must not make a frame of them either.
+    f.group(4, "\"0110000000000000\"\r\n\"01100100000000000001\"\r\n\"0110000000x00000\"\r\n");
+    QVERIFY(Groups::switchOff(f.env.programFolder(), 4, f.sender, f.waiter));
+    QCOMPARE(f.log.filter(QStringLiteral("send ")), QStringList({"send 0110000000100000"}));
     QCOMPARE(f.log.last(), QStringLiteral("return"));
 }
 
