@@ -480,4 +480,9 @@ void TrbApplication::closeOtherWindows()
     // unloaded it already.
     if (m_timerStatus ? m_timerStatus->isLoaded() : !m_timerLog.text().isEmpty())
         timerStatus().unload();
+    // A macro, group or quick routine still waiting inside this shut-down
+    // stops waiting and sends nothing more; the lines stay in standby,
+    // between frames.
+    m_waiter.stop();
+    m_port.close();
 }

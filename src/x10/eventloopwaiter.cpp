@@ -6,8 +6,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// About 31 years, well inside what a deadline's nanoseconds can hold.
+constexpr double kLongestWaitSeconds = 1e9;
+
+} // namespace
 
 double secondsFromText(const QString &text)
 {
@@ -18,8 +27,10 @@ double secondsFromText(const QString &text)
 
 void EventLoopWaiter::waitSeconds(double seconds)
 {
-    if (!(seconds > 0))
+    if (!(seconds > 0) || m_stopped)
         return;
+    // Longer than the nanoseconds of a deadline can hold: as good as forever.
+    seconds = std::min(seconds, kLongestWaitSeconds);
     using namespace std::chrono;
     const auto length = duration_cast<nanoseconds>(duration<double>(seconds));
     const QDeadlineTimer deadline(length, Qt::PreciseTimer);
@@ -35,11 +46,21 @@ void EventLoopWaiter::waitSeconds(double seconds)
     });
     // The timer may fire a hair early; wait out whatever is left. A loop that
     // ends for another reason means the application is quitting: stop waiting.
+    m_loops.append(&loop);
     do {
         timedOut = false;
-        timer.start(std::max<qint64>(1, deadline.remainingTime()));
+        // A timer counts at most INT_MAX ms; a longer wait takes several rounds.
+        timer.start(int(std::clamp<qint64>(deadline.remainingTime(), 1, INT_MAX)));
         loop.exec();
-    } while (timedOut && !deadline.hasExpired());
+    } while (timedOut && !deadline.hasExpired() && !m_stopped);
+    m_loops.removeOne(&loop);
+}
+
+void EventLoopWaiter::stop()
+{
+    m_stopped = true;
+    for (QEventLoop *loop : std::as_const(m_loops))
+        loop->quit();
 }
 
 void EventLoopWaiter::sleepMs(int milliseconds)

@@ -24,7 +24,8 @@ private Q_SLOTS:
     void holdTimeSetting_data();
     void holdTimeSetting();
     void everyStateIsHeldAtLeastTheHoldTime();
-    // Last: once the application quits, no later event loop runs.
+    void stopEndsTheWaitsOfTheRun();
+    // Last: once the application has quit, no later event loop runs.
     void waitEndsWhenTheApplicationQuitsItsLoops();
 };
 
@@ -84,6 +85,21 @@ void TestWaits::waitEndsWhenTheApplicationQuitsItsLoops()
     clock.start();
     EventLoopWaiter().waitSeconds(30);
     QVERIFY(clock.elapsed() < 5000);
+}
+
+void TestWaits::stopEndsTheWaitsOfTheRun()
+{
+    EventLoopWaiter waiter;
+    QTimer::singleShot(100, this, [&waiter] { waiter.stop(); });
+    QElapsedTimer clock;
+    clock.start();
+    // Too long for a deadline's nanoseconds: it must still wait, not return at once.
+    waiter.waitSeconds(1e300);
+    QVERIFY2(clock.elapsed() >= 90, "a wait beyond the deadline's range returned early");
+    QVERIFY(clock.elapsed() < 5000);
+    clock.restart();
+    waiter.waitSeconds(10);
+    QVERIFY(clock.elapsed() < 100);
 }
 
 void TestWaits::pauseTexts_data()
