@@ -75,6 +75,7 @@ bool FireCrackerPort::open(const QString &portText)
     if (portText.trimmed() == SimulatedName) {
         m_lines = &m_simulator;
         enterStandby(m_simulator);
+        m_pacer.holdState();
         return true;
     }
     const QString device = devicePathFor(portText);
@@ -102,8 +103,11 @@ void FireCrackerPort::attach(std::unique_ptr<ControlLines> lines)
     close();
     m_ownedLines = std::move(lines);
     m_lines = m_ownedLines.get();
-    if (m_lines)
+    if (m_lines) {
+        // The device sees standby for a whole state before the first bit.
         enterStandby(*m_lines);
+        m_pacer.holdState();
+    }
 }
 
 SimulatedFireCracker *FireCrackerPort::simulated()

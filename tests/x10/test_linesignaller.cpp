@@ -74,7 +74,8 @@ void TestLineSignaller::patternsAroundSequences()
     LineRecorder &lines = *recorder;
     FireCrackerPort port(lines, waiter);
     port.attach(std::move(recorder));
-    QCOMPARE(lines.log(), std::string("R1D1"));
+    // Standby, held a whole state before anything is sent.
+    QCOMPARE(lines.log(), std::string("R1D1."));
 
     lines.clear();
     port.sendWake();
