@@ -106,6 +106,20 @@ void paintSun(QPainter &p, const QRectF &rect, bool bright)
     p.drawEllipse(r.center(), 2.4 * u, 2.4 * u);
 }
 
+// The blue tile both programs' icons stand on, so the two read as one suite.
+QRectF paintTile(QPainter &p, const QRectF &rect)
+{
+    const QRectF r = square(rect, 0.04);
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0, QColor(40, 70, 140));
+    sky.setColorAt(1, QColor(20, 30, 70));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRoundedRect(r, r.width() / 5, r.width() / 5);
+    return r;
+}
+
+
 } // namespace
 
 QIcon lampOn()
@@ -160,16 +174,40 @@ QIcon dim()
     return painted([](QPainter &p, const QRectF &r) { paintSun(p, r, false); });
 }
 
+QIcon editorIcon()
+{
+    return painted([](QPainter &p, const QRectF &rect) {
+        const QRectF r = paintTile(p, rect);
+        // A sheet of macro lines.
+        const qreal u = r.width() / 10;
+        const QRectF sheet(r.left() + 1.8 * u, r.top() + 1.6 * u, 5.0 * u, 6.8 * u);
+        p.setBrush(QColor(235, 235, 245));
+        p.drawRect(sheet);
+        p.setBrush(QColor(40, 70, 140));
+        for (int line = 0; line < 4; ++line)
+            p.drawRect(QRectF(sheet.left() + 0.8 * u, sheet.top() + (1.1 + 1.4 * line) * u,
+                              (line % 2 ? 2.2 : 3.4) * u, 0.55 * u));
+        // A yellow pen writing the last line, the colour of TRB's lit window.
+        p.save();
+        p.translate(r.left() + 5.0 * u, r.top() + 7.0 * u);
+        p.rotate(-45);
+        p.setBrush(QColor(255, 205, 40));
+        p.drawRect(QRectF(0.9 * u, -0.6 * u, 4.2 * u, 1.2 * u));
+        QPainterPath tip;
+        tip.moveTo(0, 0);
+        tip.lineTo(0.9 * u, -0.6 * u);
+        tip.lineTo(0.9 * u, 0.6 * u);
+        tip.closeSubpath();
+        p.setBrush(QColor(20, 30, 70));
+        p.drawPath(tip);
+        p.restore();
+    });
+}
+
 QIcon programIcon()
 {
     return painted([](QPainter &p, const QRectF &rect) {
-        const QRectF r = square(rect, 0.04);
-        QLinearGradient sky(r.topLeft(), r.bottomLeft());
-        sky.setColorAt(0, QColor(40, 70, 140));
-        sky.setColorAt(1, QColor(20, 30, 70));
-        p.setPen(Qt::NoPen);
-        p.setBrush(sky);
-        p.drawRoundedRect(r, r.width() / 5, r.width() / 5);
+        const QRectF r = paintTile(p, rect);
         // A house with a lit window.
         const qreal u = r.width() / 10;
         QPainterPath house;

@@ -13,5 +13,7 @@ QIcon slider(bool highBank);
 QIcon bright();
 QIcon dim();
 QIcon programIcon();
+// Quillmark's: a sheet of macro lines on the same tile.
+QIcon editorIcon();
 
 } // namespace Pictures
