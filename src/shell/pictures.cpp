@@ -119,7 +119,6 @@ QRectF paintTile(QPainter &p, const QRectF &rect)
     return r;
 }
 
-
 } // namespace
 
 QIcon lampOn()
