@@ -71,11 +71,6 @@ void EditorDocument::clearAll()
     setLoadedName(QString());
 }
 
-void EditorDocument::clearItems()
-{
-    m_items.clear();
-}
-
 std::optional<MacroItems::LoadedMacro> EditorDocument::load(const QString &fileName)
 {
     std::optional<MacroItems::LoadedMacro> macro = m_items.load(pathOf(fileName));

@@ -42,8 +42,6 @@ public:
     void remove(int row);
     // Empties the editor and forgets the loaded file.
     void clearAll();
-    // Empties the list of items only.
-    void clearItems();
 
     // Loads a file of the folder by name; nothing, and no change, when it cannot be read.
     std::optional<MacroItems::LoadedMacro> load(const QString &fileName);

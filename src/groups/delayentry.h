@@ -15,7 +15,6 @@ public:
     // the delay then counts 0 seconds.
     bool setSeconds(const QString &text);
 
-    QString minutesInSeconds() const { return m_minutesInSeconds; }
     QString delay() const { return m_delay; }
 
 private:

@@ -57,7 +57,6 @@ public:
 
     // "Setup Groups": shows the window with recording on.
     void open();
-    int selectedGroup() const { return m_selected; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
