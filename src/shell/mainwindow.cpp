@@ -244,7 +244,7 @@ QWidget *MainWindow::buildGroupPanel()
     grid->setVerticalSpacing(2);
     m_hideGroups = addLabel(panel, "lblCloseGrp", QStringLiteral("x"), tr(" Hide Groups "));
     m_hoverLabels << m_hideGroups;
-    grid->addWidget(m_hideGroups, 0, 2, 1, 2, Qt::AlignRight);
+    grid->addWidget(m_hideGroups, 0, 2, Qt::AlignRight);
     auto *on = addLabel(panel, "lblGrpOn", tr("ON"));
     auto *off = addLabel(panel, "lblGrpOff", tr("OFF"));
     grid->addWidget(on, 1, 0);
@@ -264,18 +264,19 @@ QWidget *MainWindow::buildGroupPanel()
                     [this, group, switchOn] { Q_EMIT groupRequested(group, switchOn); });
             grid->addWidget(button, group + 2, switchOn ? 0 : 1);
         }
-        m_delayButtons[group] = namedButton(panel, "", QStringLiteral("T"),
+        // The row caption above the group's name, the T button beside the
+        // caption so the name keeps the cell's whole width; the caption's
+        // access key moves to the On button.
+        auto *cell = new QWidget(panel);
+        m_delayButtons[group] = namedButton(cell, "", QStringLiteral("T"),
                                             tr("Turns Group %1 ON, and then auto-OFF after the delay you set.")
                                                 .arg(group + 1));
         m_delayButtons[group]->setObjectName(QStringLiteral("Command2(%1)").arg(group));
-        m_delayButtons[group]->setFixedWidth(18);
+        m_delayButtons[group]->setFixedSize(18, 14);
         connect(m_delayButtons[group], &QPushButton::clicked, this, [this, group] {
             clickSound();
             Q_EMIT groupDelayRequested(group);
         });
-        grid->addWidget(m_delayButtons[group], group + 2, 3);
-        // The row caption above the group's name; its access key moves to the On button.
-        auto *cell = new QWidget(panel);
         auto *lines = new QVBoxLayout(cell);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
@@ -285,7 +286,11 @@ QWidget *MainWindow::buildGroupPanel()
         m_groupNames[group] = addLabel(cell, "", QString(), tr("Use the Setup Groups button to change or update"));
         m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
         m_groupNames[group]->setTextFormat(Qt::PlainText);
-        lines->addWidget(caption);
+        auto *captionRow = new QHBoxLayout;
+        captionRow->addWidget(caption);
+        captionRow->addStretch();
+        captionRow->addWidget(m_delayButtons[group]);
+        lines->addLayout(captionRow);
         lines->addWidget(m_groupNames[group]);
         m_dragHandles << caption;
         grid->addWidget(cell, group + 2, 2);
@@ -295,10 +300,10 @@ QWidget *MainWindow::buildGroupPanel()
     auto *setupTimers = namedButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
     connect(createGroup, &QPushButton::clicked, this, &MainWindow::groupRecorderRequested);
     connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
-    grid->addWidget(createGroup, 8, 0, 1, 4);
-    grid->addWidget(setupMacrosButton, 9, 0, 1, 4);
+    grid->addWidget(createGroup, 8, 0, 1, 3);
+    grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
     connect(setupTimers, &QPushButton::clicked, this, &MainWindow::setupTimers);
-    grid->addWidget(setupTimers, 10, 0, 1, 4);
+    grid->addWidget(setupTimers, 10, 0, 1, 3);
     grid->setRowStretch(11, 1);
     panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
     panel->hide();
