@@ -37,7 +37,8 @@ class NoMessages final : public UserMessages
 {
 public:
     void inform(QWidget *, const QString &) override {}
-    QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &, QMessageBox::StandardButtons) override
+    QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &, QMessageBox::StandardButtons,
+                                    QMessageBox::StandardButton = QMessageBox::NoButton) override
     {
         return QMessageBox::NoButton;
     }

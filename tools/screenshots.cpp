@@ -112,8 +112,8 @@ class AnsweringMessages final : public UserMessages
 {
 public:
     void inform(QWidget *, const QString &text) override { err() << "message: " << text << Qt::endl; }
-    QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &,
-                                    QMessageBox::StandardButtons buttons) override
+    QMessageBox::StandardButton ask(QWidget *, const QString &, const QString &, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton = QMessageBox::NoButton) override
     {
         for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::Ok}) {
             if (buttons.testFlag(answer))

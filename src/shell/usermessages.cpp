@@ -9,10 +9,11 @@ void MessageBoxes::inform(QWidget *parent, const QString &text)
 }
 
 QMessageBox::StandardButton MessageBoxes::ask(QWidget *parent, const QString &title, const QString &text,
-                                              QMessageBox::StandardButtons buttons)
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton)
 {
     return QMessageBox::question(parent, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
-                                 buttons);
+                                 buttons, defaultButton);
 }
 
 QString MessageBoxes::askText(QWidget *parent, const QString &title, const QString &text)

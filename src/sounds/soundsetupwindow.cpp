@@ -176,7 +176,7 @@ void SoundSetupWindow::restore()
     const QMessageBox::StandardButton answer =
         m_messages.ask(this, tr("Restore Default?"),
                        tr("Are you sure you want to restore All of the sound file to the default?"),
-                       QMessageBox::Yes | QMessageBox::No);
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         if (!isTrb())
             playClick();

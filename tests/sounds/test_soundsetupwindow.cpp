@@ -306,6 +306,8 @@ void TestSoundSetupWindow::restoreAnswered()
 
     rig.click(QStringLiteral("Command3"));
     QCOMPARE(rig.messages.titles(), QStringList{"Restore Default?"});
+    // An Enter pressed out of habit keeps the user's sounds.
+    QCOMPARE(rig.messages.defaults(), QList<QMessageBox::StandardButton>{QMessageBox::No});
     QCOMPARE(rig.messages.texts(),
              QStringList{"Are you sure you want to restore All of the sound file to the default?"});
     // The click sounds before the paths change: it is the user's click file.

@@ -13,8 +13,10 @@ class RecordingMessages final : public UserMessages
 public:
     void inform(QWidget *, const QString &text) override { m_texts.append(text); }
     QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text,
-                                    QMessageBox::StandardButtons buttons) override
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) override
     {
+        m_defaults.append(defaultButton);
         m_texts.append(text);
         m_titles.append(title);
         if (!m_answers.isEmpty())
@@ -37,15 +39,19 @@ public:
     void queueAnswer(QMessageBox::StandardButton answer) { m_answers.append(answer); }
     QStringList texts() const { return m_texts; }
     QStringList titles() const { return m_titles; }
+    // The default button of each question, NoButton where none was named.
+    QList<QMessageBox::StandardButton> defaults() const { return m_defaults; }
     void clear()
     {
         m_texts.clear();
         m_titles.clear();
+        m_defaults.clear();
     }
 
 private:
     QStringList m_texts;
     QStringList m_titles;
     QList<QMessageBox::StandardButton> m_answers;
+    QList<QMessageBox::StandardButton> m_defaults;
     QStringList m_textAnswers;
 };
