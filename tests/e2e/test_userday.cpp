@@ -14,6 +14,7 @@
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "namedchild.h"
 #include "pauseanswerer.h"
 #include "portsetupwindow.h"
 #include "programfolder.h"
@@ -69,11 +70,7 @@ constexpr int C = 3;
 template<typename T = QPushButton>
 T *control(QWidget *window, const QString &name)
 {
-    for (T *found : window->findChildren<T *>(name)) {
-        if (found->window() == window)
-            return found;
-    }
-    qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return namedChild<T>(window, name);
 }
 
 QString pdfText(const QString &path)

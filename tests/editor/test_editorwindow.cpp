@@ -4,6 +4,7 @@
 #include "fixturefiles.h"
 #include "macroitems.h"
 #include "memorysettingsstore.h"
+#include "namedchild.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "testenvironment.h"
@@ -46,15 +47,10 @@ struct Fixture
         };
         return h;
     }
-    // A control of the editor window itself: its dialogs reuse some names.
     template<typename T = QPushButton>
     T *control(const QString &name)
     {
-        for (T *found : window->findChildren<T *>(name)) {
-            if (found->window() == window.get())
-                return found;
-        }
-        qFatal("no control %s", qPrintable(name));
+        return namedChild<T>(window.get(), name);
     }
     QLineEdit *box(const char *name) { return control<QLineEdit>(QLatin1String(name)); }
     // Types the item into the edit boxes as a user would and presses Add/Replace.

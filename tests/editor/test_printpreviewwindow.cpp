@@ -4,6 +4,7 @@
 #include "macroprinter.h"
 #include "macroreport.h"
 #include "memorysettingsstore.h"
+#include "namedchild.h"
 #include "pdftext.h"
 #include "printpreviewwindow.h"
 #include "recordingmessages.h"
@@ -40,10 +41,7 @@ struct Rig
     template<typename Control = QWidget>
     Control *find(const QString &name) const
     {
-        auto *control = window.findChild<Control *>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
+        return namedChild<Control>(&window, name);
     }
     QPlainTextEdit *text() const { return find<QPlainTextEdit>(QStringLiteral("txtPreview")); }
     void click(const QString &name) const { QTest::mouseClick(find(name), Qt::LeftButton); }

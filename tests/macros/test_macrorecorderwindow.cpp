@@ -5,6 +5,7 @@
 #include "macrorecorder.h"
 #include "macrorecorderwindow.h"
 #include "memorysettingsstore.h"
+#include "namedchild.h"
 #include "pauseanswerer.h"
 #include "pausedialog.h"
 #include "recordingmessages.h"
@@ -83,10 +84,7 @@ struct Rig
     template<typename Control = QWidget>
     Control *find(const QString &name) const
     {
-        auto *control = window->findChild<Control *>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
+        return namedChild<Control>(window.get(), name);
     }
     QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
     QString label(const QString &name) const { return find<QLabel>(name)->text(); }

@@ -2,6 +2,7 @@
 #include "fixturefiles.h"
 #include "linklabel.h"
 #include "memorysettingsstore.h"
+#include "namedchild.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "settingkeys.h"
@@ -81,10 +82,7 @@ struct Rig
     template<typename Control = QWidget>
     Control *find(const QString &name) const
     {
-        auto *control = window->findChild<Control *>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
+        return namedChild<Control>(window.get(), name);
     }
     QPlainTextEdit *text() const { return find<QPlainTextEdit>(QStringLiteral("Text1")); }
     QPlainTextEdit *pane(int i) const { return find<QPlainTextEdit>(QStringLiteral("Text2(%1)").arg(i)); }

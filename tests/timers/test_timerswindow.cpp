@@ -1,4 +1,5 @@
 #include "eventsounds.h"
+#include "namedchild.h"
 #include "settableclock.h"
 #include "fixturefiles.h"
 #include "memorysettingsstore.h"
@@ -86,10 +87,7 @@ struct Rig
     template<typename Control = QWidget>
     Control *find(const QString &name) const
     {
-        auto *control = window->findChild<Control *>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
+        return namedChild<Control>(window.get(), name);
     }
     QPushButton *button(const QString &name) const { return find<QPushButton>(name); }
     QCheckBox *box(const QString &name) const { return find<QCheckBox>(name); }

@@ -8,6 +8,7 @@
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "namedchild.h"
 #include "quicksetupwindow.h"
 #include "runningtrb.h"
 #include "settingsrowkeeper.h"
@@ -40,10 +41,7 @@ struct Fixture : RunningTrb
     template<typename T = QPushButton>
     T *control(QWidget *window, const QString &name)
     {
-        auto *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return namedChild<T>(window, name);
     }
     void press(const QString &name) { QTest::mouseClick(control<QToolButton>(main, name), Qt::LeftButton); }
     QString groupFile(int index) const { return env.programFolder() + QStringLiteral("/file%1.grp").arg(index); }
