@@ -1,7 +1,11 @@
 #pragma once
 
 #include "editoritems.h"
+#include "fixturefiles.h"
+#include "macroreport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QList>
 
 // Twelve items, one of every kind of command among them; their running
@@ -24,4 +28,24 @@ inline bool addItems(EditorItems &model, const QList<EditorItem> &items)
             return false;
     }
     return true;
+}
+
+// The moment the sample reports say they were printed.
+inline const QDateTime SamplePrintedAt(QDate(2024, 12, 13), QTime(19, 5, 9));
+
+// The report of the sample items, as many times over as asked.
+inline QString sampleReport(const QString &fileName, int copies = 1)
+{
+    EditorItems items;
+    for (int i = 0; i < copies; ++i)
+        addItems(items, sampleItems());
+    return MacroReport::text(items, fileName, SamplePrintedAt);
+}
+
+// A program folder with the Quillmark sounds printing plays, silent ones.
+inline void makeFolderWithSounds(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const char *sound : {"click.wav", "expand.wav"})
+        writeFile(QDir(folder).filePath(QString::fromLatin1(sound)), QByteArray());
 }

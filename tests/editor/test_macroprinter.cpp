@@ -24,18 +24,11 @@
 
 namespace {
 
-const QDateTime kWhen(QDate(2024, 12, 13), QTime(19, 5, 9));
-
 // Quillmark's sounds over a fresh program folder, the messages recorded and
 // the default printer chosen by the test: none unless it sets one.
 struct Rig
 {
-    Rig()
-    {
-        QDir().mkpath(env.programFolder());
-        for (const char *sound : {"click.wav", "expand.wav"})
-            writeFile(QDir(env.programFolder()).filePath(QString::fromLatin1(sound)), QByteArray());
-    }
+    Rig() { makeFolderWithSounds(env.programFolder()); }
 
     MacroPrinter makePrinter(const QString &programFolder)
     {
@@ -60,14 +53,6 @@ struct Rig
     RecordingMessages messages;
     std::function<std::unique_ptr<QPrinter>()> printer;
 };
-
-QString sampleReport(int copies = 1)
-{
-    EditorItems items;
-    for (int i = 0; i < copies; ++i)
-        addItems(items, sampleItems());
-    return MacroReport::text(items, QStringLiteral("morning.cro"), kWhen);
-}
 
 // Where the words of a line start, to a tenth of a point.
 QList<double> lefts(const QList<PdfWord> &line)
@@ -131,7 +116,7 @@ void TestMacroPrinter::outcomes()
     const QString folder = folderExists ? rig.env.programFolder() : rig.env.filePath(QStringLiteral("missing"));
     MacroPrinter printer = rig.makePrinter(folder);
 
-    const PrintOutcome outcome = printer.print(nullptr, sampleReport());
+    const PrintOutcome outcome = printer.print(nullptr, sampleReport(QStringLiteral("morning.cro")));
 
     QCOMPARE(outcome.printed, printed);
     QCOMPARE(rig.played(), QStringList{QStringLiteral("expand.wav")});
@@ -159,7 +144,7 @@ void TestMacroPrinter::paperShowsTheReport()
 {
     Rig rig;
     MacroPrinter printer = rig.makePrinter(rig.env.programFolder());
-    const QString report = sampleReport();
+    const QString report = sampleReport(QStringLiteral("morning.cro"));
 
     const PrintOutcome outcome = printer.print(nullptr, report);
 
@@ -178,7 +163,7 @@ void TestMacroPrinter::columnsLineUp()
 {
     Rig rig;
     MacroPrinter printer = rig.makePrinter(rig.env.programFolder());
-    const PrintOutcome outcome = printer.print(nullptr, sampleReport());
+    const PrintOutcome outcome = printer.print(nullptr, sampleReport(QStringLiteral("morning.cro")));
 
     const QList<QList<PdfWord>> lines = pdfWordLines(outcome.pdfPath);
     const auto heading = std::find_if(lines.begin(), lines.end(), [](const QList<PdfWord> &line) {
@@ -204,7 +189,7 @@ void TestMacroPrinter::longReportRunsOverPages()
 {
     Rig rig;
     MacroPrinter printer = rig.makePrinter(rig.env.programFolder());
-    const QString report = sampleReport(15);
+    const QString report = sampleReport(QStringLiteral("morning.cro"), 15);
 
     const PrintOutcome outcome = printer.print(nullptr, report);
 

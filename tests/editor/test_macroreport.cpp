@@ -7,7 +7,6 @@
 
 namespace {
 
-const QDateTime kWhen(QDate(2024, 12, 13), QTime(19, 5, 9));
 const QString kLineBreak = QStringLiteral("\r\n");
 
 const QStringList kHeadings{
@@ -61,7 +60,7 @@ void TestMacroReport::twelveItems()
     EditorItems items;
     QVERIFY(addItems(items, sampleItems()));
 
-    const QString report = MacroReport::text(items, QStringLiteral("morning.cro"), kWhen);
+    const QString report = MacroReport::text(items, QStringLiteral("morning.cro"), SamplePrintedAt);
 
     const QStringList rows{
         "\t 1 \tA  \t1  \tON \t\t0001\t\t1",     "",
@@ -87,7 +86,7 @@ void TestMacroReport::twelveItems()
 void TestMacroReport::emptyMacro()
 {
     const EditorItems items;
-    const QString report = MacroReport::text(items, QStringLiteral("new.cro"), kWhen);
+    const QString report = MacroReport::text(items, QStringLiteral("new.cro"), SamplePrintedAt);
     QCOMPARE(report.split(kLineBreak), kHeadings + linesAfterTheRows("\tnew.cro   Total Runtime =  0 sec."));
 }
 
@@ -123,7 +122,7 @@ void TestMacroReport::itemRow()
 
     EditorItems items;
     QVERIFY(addItems(items, before + QList<EditorItem>{item}));
-    const QStringList lines = MacroReport::text(items, QStringLiteral("x.cro"), kWhen).split(kLineBreak);
+    const QStringList lines = MacroReport::text(items, QStringLiteral("x.cro"), SamplePrintedAt).split(kLineBreak);
     // Four heading lines, then each item's row followed by an empty line.
     const qsizetype at = kHeadings.size() + 2 * before.size();
     QCOMPARE(lines.at(at), row);
@@ -138,11 +137,11 @@ void TestMacroReport::printedOn_data()
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QDate date(2024, 12, 13);
-    QTest::newRow("evening in 24 hours") << us << kWhen << "  Printed on 12/13/24 at 19:05";
+    QTest::newRow("evening in 24 hours") << us << SamplePrintedAt << "  Printed on 12/13/24 at 19:05";
     QTest::newRow("morning with leading zero, seconds dropped")
         << us << QDateTime(date, QTime(7, 5, 59)) << "  Printed on 12/13/24 at 07:05";
     QTest::newRow("midnight") << us << QDateTime(date, QTime(0, 0)) << "  Printed on 12/13/24 at 00:00";
-    QTest::newRow("the locale's short date") << QLocale(QLocale::German, QLocale::Germany) << kWhen
+    QTest::newRow("the locale's short date") << QLocale(QLocale::German, QLocale::Germany) << SamplePrintedAt
                                              << "  Printed on 13.12.24 at 19:05";
 }
 

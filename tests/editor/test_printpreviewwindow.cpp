@@ -25,18 +25,11 @@
 
 namespace {
 
-const QDateTime kWhen(QDate(2024, 12, 13), QTime(19, 5, 9));
-
 // frmPreview over a fresh program folder with Quillmark's sounds, the
 // messages recorded and a default printer that writes a PDF beside it.
 struct Rig
 {
-    Rig()
-    {
-        QDir().mkpath(env.programFolder());
-        for (const char *sound : {"click.wav", "expand.wav"})
-            writeFile(QDir(env.programFolder()).filePath(QString::fromLatin1(sound)), QByteArray());
-    }
+    Rig() { makeFolderWithSounds(env.programFolder()); }
 
     template<typename Control = QWidget>
     Control *find(const QString &name) const
@@ -62,13 +55,6 @@ struct Rig
     MacroPrinter printer{sounds, messages, env.programFolder(), [this] { return TextPrinting::pdfPrinter(printed); }};
     PrintPreviewWindow window{printer, sounds};
 };
-
-QString report(const QString &fileName)
-{
-    EditorItems items;
-    addItems(items, sampleItems());
-    return MacroReport::text(items, fileName, kWhen);
-}
 
 } // namespace
 
@@ -112,7 +98,7 @@ void TestPrintPreviewWindow::looksAsItShould()
     QVERIFY(text->tabStopDistance() > QFontMetricsF(text->font()).horizontalAdvance(QStringLiteral("6041.55")));
 
     // The text box follows the window's size.
-    window.showReport(report(QStringLiteral("a.cro")));
+    window.showReport(sampleReport(QStringLiteral("a.cro")));
     const QSize before = text->size();
     window.resize(window.size() + QSize(100, 80));
     QCoreApplication::sendPostedEvents();
@@ -122,15 +108,15 @@ void TestPrintPreviewWindow::looksAsItShould()
 void TestPrintPreviewWindow::eachPreviewShowsTheNewReport()
 {
     Rig rig;
-    rig.window.showReport(report(QStringLiteral("first.cro")));
+    rig.window.showReport(sampleReport(QStringLiteral("first.cro")));
     QVERIFY(rig.window.isVisible());
     QVERIFY(!rig.window.isModal());
     QTest::keyClicks(rig.text(), QStringLiteral("typed"));
 
-    rig.window.showReport(report(QStringLiteral("second.cro")));
+    rig.window.showReport(sampleReport(QStringLiteral("second.cro")));
 
     // The report's CR LF breaks show as lines; its TABs stay.
-    const QString second = report(QStringLiteral("second.cro"));
+    const QString second = sampleReport(QStringLiteral("second.cro"));
     QCOMPARE(rig.window.text(), QString(second).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     QCOMPARE(rig.text()->document()->blockCount(), second.count(QLatin1String("\r\n")) + 1);
 }
@@ -138,7 +124,7 @@ void TestPrintPreviewWindow::eachPreviewShowsTheNewReport()
 void TestPrintPreviewWindow::printPrintsTheEditedText()
 {
     Rig rig;
-    rig.window.showReport(report(QStringLiteral("morning.cro")));
+    rig.window.showReport(sampleReport(QStringLiteral("morning.cro")));
     QPlainTextEdit *text = rig.text();
     text->moveCursor(QTextCursor::End);
     QTest::keyClick(text, Qt::Key_Return);
@@ -184,7 +170,7 @@ void TestPrintPreviewWindow::sounds()
 
     Rig rig;
     rig.sounds.setMasterOn(masterOn);
-    rig.window.showReport(report(QStringLiteral("a.cro")));
+    rig.window.showReport(sampleReport(QStringLiteral("a.cro")));
 
     if (action == QLatin1String("Close"))
         rig.click(QStringLiteral("Command2"));
