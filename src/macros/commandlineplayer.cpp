@@ -1,12 +1,12 @@
 #include "commandlineplayer.h"
 
-PlayResult playFromCommandLine(const QString &path, const PlayerContext &context, LoopTimerSwitch &loopTimer)
+PlayOutcome playFromCommandLine(const QString &path, const PlayerContext &context, LoopTimerSwitch &loopTimer)
 {
     const bool wasEnabled = loopTimer.loopEnabled();
     const bool wasChanged = loopTimer.timersChanged();
     loopTimer.setLoopEnabled(false);
-    const PlayResult result = playMacro(path, PlayerVariant::commandLine(), context);
+    const PlayOutcome outcome = playMacro(path, PlayerVariant::commandLine(), context);
     loopTimer.setLoopEnabled(wasEnabled);
     loopTimer.setTimersChanged(wasChanged);
-    return result;
+    return outcome;
 }

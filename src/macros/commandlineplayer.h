@@ -18,4 +18,4 @@ public:
 // Plays a macro handed over from the command line or another TRB. The loop
 // timer stays off for the whole play, so its macro cannot run in between, and
 // comes back as it was afterwards, also when the play fails.
-PlayResult playFromCommandLine(const QString &path, const PlayerContext &context, LoopTimerSwitch &loopTimer);
+PlayOutcome playFromCommandLine(const QString &path, const PlayerContext &context, LoopTimerSwitch &loopTimer);

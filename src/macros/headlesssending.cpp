@@ -28,7 +28,7 @@ void sendAndSettle(X10Sender &sender, Waiter &waiter, QStringView dataBits, doub
 
 PlayResult playAndSettle(const QString &path, X10Sender &sender, Waiter &waiter, double settleSeconds)
 {
-    const PlayResult result = playMacro(path, PlayerVariant::runWindow(), PlayerContext{sender, waiter});
+    const PlayResult result = playMacro(path, PlayerVariant::runWindow(), PlayerContext{sender, waiter}).result;
     // Also after a play that stopped early: what was sent must still go out.
     waiter.waitSeconds(settleSeconds);
     return result;

@@ -1,10 +1,9 @@
 #include "macrocheck.h"
 
-#include "macrofile.h"
+#include "macrofilereader.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -38,27 +37,29 @@ std::optional<QString> playablePath(const QString &given, const QString &program
     const QString path = locate(given, programFolder);
     if (QFileInfo(path).isDir())
         return fail(error, tr("cannot read the macro file %1: it is a folder").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QString reason = tr("cannot read the macro file %1: %2").arg(path, file.errorString());
+    MacroFileReader reader(path, MacroFile::LongestCommandLine);
+    if (!reader.open()) {
+        QString reason = tr("cannot read the macro file %1: %2").arg(path, reader.errorString());
         if (!QFileInfo::exists(path) && QDir::isRelativePath(path))
             reason += tr(" (looked in the current folder and in %1)").arg(programFolder);
         return fail(error, reason);
     }
-    file.close();
-
-    const std::optional<QList<MacroLine>> lines = MacroFile::read(path);
-    if (!lines)
-        return fail(error, tr("cannot read the macro file %1").arg(path));
-    for (qsizetype i = 0; i < lines->size(); ++i) {
-        const MacroLine &line = lines->at(i);
-        // The player's own test: it would stop at this line.
-        if (!line.hasValidDataBits() || !line.pause())
-            return fail(error, tr("%1, line %2: \"%3\" is not a macro command (16 binary digits, then the pause "
-                                  "in seconds)")
-                                   .arg(path, QString::number(i + 1), line.field()));
+    // A line at a time, so a huge file or line costs time, never memory.
+    MacroFileLine line;
+    for (;;) {
+        switch (reader.next(line)) {
+        case MacroFileReader::Status::End:
+            return path;
+        case MacroFileReader::Status::ReadError:
+            return fail(error, tr("cannot read the macro file %1 after line %2: %3")
+                                   .arg(path, QString::number(line.number), reader.errorString()));
+        case MacroFileReader::Status::Line:
+            break;
+        }
+        // The run window player's own test: it would stop at this line.
+        if (const std::optional<QString> problem = line.commandProblem(true))
+            return fail(error, tr("%1, line %2: %3").arg(path, QString::number(line.number), *problem));
     }
-    return path;
 }
 
 } // namespace MacroCheck

@@ -1,6 +1,7 @@
 #include "macrofile.h"
 
-#include <QFile>
+#include "macrofilereader.h"
+
 #include <QSaveFile>
 
 #include <cmath>
@@ -38,36 +39,24 @@ MacroLine splitField(const QString &field)
     return {field.left(DataBitsLength), field.mid(DataBitsLength)};
 }
 
-namespace {
-
-QString fieldOf(QByteArray line)
-{
-    while (line.endsWith('\r') || line.endsWith('\n'))
-        line.chop(1);
-    const QString text = QString::fromLatin1(line).trimmed();
-    if (text.startsWith(QLatin1Char('"'))) {
-        const qsizetype end = text.indexOf(QLatin1Char('"'), 1);
-        return end < 0 ? text.mid(1) : text.mid(1, end - 1);
-    }
-    return text.section(QLatin1Char(','), 0, 0).trimmed();
-}
-
-} // namespace
-
 std::optional<QStringList> readFields(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    MacroFileReader reader(path);
+    if (!reader.open())
         return std::nullopt;
     QStringList fields;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        // A blank last line is the end of the file, not a command.
-        if (line.trimmed().isEmpty() && file.atEnd())
+    MacroFileLine line;
+    for (;;) {
+        switch (reader.next(line)) {
+        case MacroFileReader::Status::Line:
+            fields << line.field;
             break;
-        fields << fieldOf(line);
+        case MacroFileReader::Status::End:
+            return fields;
+        case MacroFileReader::Status::ReadError:
+            return std::nullopt;
+        }
     }
-    return fields;
 }
 
 std::optional<QList<MacroLine>> read(const QString &path)

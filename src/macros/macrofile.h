@@ -36,6 +36,7 @@ MacroLine splitField(const QString &field);
 
 // The fields of a file in order, or nothing when it cannot be read. A field
 // in double quotes loses its quotes; one without ends at the first comma.
+// CR LF, LF and a lone CR each end a line.
 std::optional<QStringList> readFields(const QString &path);
 std::optional<QList<MacroLine>> read(const QString &path);
 

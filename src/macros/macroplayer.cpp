@@ -1,13 +1,21 @@
 #include "macroplayer.h"
 
 #include "macrofile.h"
+#include "macrofilereader.h"
 #include "waiter.h"
 #include "x10sender.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MacroPlayer", text);
+}
 
 using Step = PlayerVariant::Step;
 using Action = PlayerVariant::Action;
@@ -92,18 +100,19 @@ double PlayerVariant::waitFor(double storedPause) const
     return wait < minimumWait ? shortWait.value_or(minimumWait) : wait;
 }
 
-PlayResult playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
-                     std::optional<double> fixedPause)
+PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
+                      std::optional<double> fixedPause)
 {
     context.sender.sendWake();
     if (variant.sleepBeforeFileMs > 0)
         context.waiter.sleepMs(variant.sleepBeforeFileMs);
-    const std::optional<QList<MacroLine>> lines = MacroFile::read(path);
+    MacroFileReader reader(path, MacroFile::LongestCommandLine);
+    const bool opened = reader.open();
     // Also when the file cannot be read, so a loop that plays it over and over still paces itself.
     if (variant.waitBeforeCommands > 0)
         context.waiter.waitSeconds(variant.waitBeforeCommands);
-    if (!lines)
-        return PlayResult::FileUnreadable;
+    if (!opened)
+        return {PlayResult::FileUnreadable, 0, reader.errorString()};
 
     const auto soundAllowed = [&] {
         switch (variant.sound) {
@@ -116,9 +125,18 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
         }
         return false;
     };
+    const bool pauseRequired = variant.readsPause && !variant.noNumberPauseIsZero;
 
     bool firstCommand = true;
-    for (const MacroLine &line : *lines) {
+    MacroFileLine line;
+    for (;;) {
+        // One line at a time, after the last command's pause.
+        const MacroFileReader::Status status = reader.next(line);
+        if (status == MacroFileReader::Status::End)
+            break;
+        if (status == MacroFileReader::Status::ReadError)
+            return {PlayResult::FileUnreadable, line.number + 1, reader.errorString()};
+        const MacroLine command = MacroFile::splitField(line.field);
         double storedPause = 0;
         const bool quiet = firstCommand && context.quietFirstCommand;
         firstCommand = false;
@@ -126,7 +144,7 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
             switch (action.step) {
             case Step::Check:
                 if (context.keepPlaying && !context.keepPlaying())
-                    return PlayResult::Stopped;
+                    return {PlayResult::Stopped};
                 break;
             case Step::Sound:
                 if (!quiet && context.playCommandSound && soundAllowed())
@@ -140,16 +158,14 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
                 if (context.indicator)
                     context.indicator(action.step == Step::Lit);
                 break;
-            case Step::Read: {
+            case Step::Read:
                 // Never send a frame built from anything but 16 binary digits.
-                const std::optional<double> pause = line.pause();
-                if (!line.hasValidDataBits() || (variant.readsPause && !pause && !variant.noNumberPauseIsZero))
-                    return PlayResult::BadLine;
-                storedPause = pause.value_or(0);
+                if (std::optional<QString> problem = line.commandProblem(pauseRequired))
+                    return {PlayResult::BadLine, line.number, *problem};
+                storedPause = command.pause().value_or(0);
                 break;
-            }
             case Step::Send:
-                context.sender.sendDataBits(line.dataBits);
+                context.sender.sendDataBits(command.dataBits);
                 break;
             case Step::PauseWait:
                 context.waiter.waitSeconds(fixedPause ? *fixedPause : variant.waitFor(storedPause));
@@ -158,5 +174,24 @@ PlayResult playMacro(const QString &path, const PlayerVariant &variant, const Pl
         }
     }
     context.sender.frmReturn();
-    return PlayResult::Completed;
+    return {PlayResult::Completed};
+}
+
+QString playFailureText(const QString &path, const PlayOutcome &outcome)
+{
+    switch (outcome.result) {
+    case PlayResult::FileUnreadable:
+        if (outcome.line > 0)
+            return tr("The macro %1 stopped at line %2, which could not be read: %3. Only the commands before "
+                      "it were sent.")
+                .arg(path, QString::number(outcome.line), outcome.reason);
+        return tr("The macro file %1 cannot be read: %2. None of it was sent.").arg(path, outcome.reason);
+    case PlayResult::BadLine:
+        return tr("The macro %1 stopped at line %2: %3. Only the commands before that line were sent.")
+            .arg(path, QString::number(outcome.line), outcome.reason);
+    case PlayResult::Completed:
+    case PlayResult::Stopped:
+        break;
+    }
+    return {};
 }

@@ -77,11 +77,33 @@ struct PlayerContext
 
 enum class PlayResult { Completed, FileUnreadable, BadLine, Stopped };
 
+// How a play ended. A play that did not complete says where and why, so
+// that no caller reports part of a macro as the whole.
+struct PlayOutcome
+{
+    PlayResult result = PlayResult::Completed;
+    // The line (from 1) a BadLine stopped at; for an unreadable file, the
+    // line that could not be read, or 0 when the file did not open.
+    qsizetype line = 0;
+    // Why, in words: the system's reason for an unreadable file, else what
+    // is wrong with the line, which is quoted cut short.
+    QString reason;
+
+    bool failed() const { return result == PlayResult::FileUnreadable || result == PlayResult::BadLine; }
+};
+
 // Plays a macro file: the wake pattern, then each command with its pause,
-// then the return pattern. A file that cannot be read, or a line that is not
-// 16 data bits (or whose pause is no number), ends the play silently at that
-// point: what was sent stays sent and no return pattern follows; so does a
-// Check step whose keepPlaying says no. With fixedPause, every command waits
-// that long instead of its stored pause.
-PlayResult playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
-                     std::optional<double> fixedPause = std::nullopt);
+// then the return pattern. The file is read a line at a time between the
+// waits, so the first command goes out at once however big the file is. A
+// file that cannot be read, or a line that is not 16 data bits (or whose
+// pause is no number, or that has more than blanks after its closing quote,
+// or that is longer than any command), ends the play at that point: what was
+// sent stays sent and no return pattern follows; so does a Check step whose
+// keepPlaying says no. With fixedPause, every command waits that long
+// instead of its stored pause.
+PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
+                      std::optional<double> fixedPause = std::nullopt);
+
+// A failed play in one sentence for a message to the user, naming the file
+// and the line; empty for a play that completed or was stopped.
+QString playFailureText(const QString &path, const PlayOutcome &outcome);

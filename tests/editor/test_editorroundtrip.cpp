@@ -39,7 +39,7 @@ void TestEditorRoundTrip::savedMacrosPlayTheSameFrames()
     QStringList log;
     RecordingSender sender(log);
     RecordingWaiter waiter;
-    QCOMPARE(playMacro(savedPath, PlayerVariant::commandLine(), PlayerContext{sender, waiter}),
+    QCOMPARE(playMacro(savedPath, PlayerVariant::commandLine(), PlayerContext{sender, waiter}).result,
              PlayResult::Completed);
     QStringList expected{QStringLiteral("wake")};
     for (const QString &bits : dataBits)

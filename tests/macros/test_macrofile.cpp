@@ -1,4 +1,5 @@
 #include "macrofile.h"
+#include "macrofilereader.h"
 #include "filecontents.h"
 #include "testenvironment.h"
 
@@ -30,6 +31,10 @@ private Q_SLOTS:
     void readingAcceptsUnquotedFields();
     void missingFileCannotBeRead();
     void failedSaveKeepsTheOldFile();
+    void fieldsOfEachLineEnd_data();
+    void fieldsOfEachLineEnd();
+    void linesNoCommandCanBe_data();
+    void linesNoCommandCanBe();
 };
 
 void TestMacroFile::workedExampleByteForByte()
@@ -140,6 +145,75 @@ void TestMacroFile::failedSaveKeepsTheOldFile()
         QSKIP("The folder could not be made read-only (running as root)");
     QVERIFY(!error.isEmpty());
     QCOMPARE(contents(path), QByteArray("\"01100000000000000001\"\r\n"));
+}
+
+void TestMacroFile::fieldsOfEachLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("fields");
+
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("CR LF") << QByteArray("\"a\"\r\n\"b\"\r\n") << ab;
+    QTest::newRow("LF") << QByteArray("\"a\"\n\"b\"\n") << ab;
+    QTest::newRow("a lone CR") << QByteArray("\"a\"\r\"b\"\r") << ab;
+    QTest::newRow("a lone CR, then a blank last line") << QByteArray("\"a\"\r\"b\"\r\r") << ab;
+    QTest::newRow("a blank line between lone CRs stays a line")
+        << QByteArray("\"a\"\r\r\"b\"\r") << QStringList{"a", "", "b"};
+    QTest::newRow("unquoted fields, lone CRs") << QByteArray("a , x\rb") << ab;
+    QTest::newRow("LF CR is two line ends") << QByteArray("\"a\"\n\r\"b\"") << QStringList{"a", "", "b"};
+}
+
+void TestMacroFile::fieldsOfEachLineEnd()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fields);
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("ends.cro"));
+    writeBytes(path, bytes);
+    QCOMPARE(MacroFile::readFields(path), fields);
+}
+
+void TestMacroFile::linesNoCommandCanBe_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<MacroFileLine::Fault>("fault");
+    QTest::addColumn<QString>("problem"); // empty: a command
+
+    const QByteArray command = "01100000000000000001";
+    QTest::newRow("blanks around the quotes") << "  \"" + command + "\"  \t" << MacroFileLine::Fault::None << "";
+    QTest::newRow("more after the closing quote")
+        << "\"" + command + "\" 0001" << MacroFileLine::Fault::TextAfterField << "has more after its closing quote";
+    QTest::newRow("the longest line a command can take")
+        << "\"0110000000000000" + QByteArray(MacroFile::LongestCommandLine - 19, '0') + "1\""
+        << MacroFileLine::Fault::None << "";
+    QTest::newRow("one character more")
+        << "\"0110000000000000" + QByteArray(MacroFile::LongestCommandLine - 18, '0') + "1\""
+        << MacroFileLine::Fault::TooLong << "longer than any macro command";
+    QTest::newRow("a long line is quoted cut short")
+        << "\"" + QByteArray(200, 'x') + "\"" << MacroFileLine::Fault::None
+        << "\"" + QString(60, QLatin1Char('x')) + QChar(0x2026) + "\" is not a macro command";
+}
+
+void TestMacroFile::linesNoCommandCanBe()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(MacroFileLine::Fault, fault);
+    QFETCH(QString, problem);
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("line.cro"));
+    writeBytes(path, bytes + "\r\n");
+
+    MacroFileReader reader(path, MacroFile::LongestCommandLine);
+    QVERIFY(reader.open());
+    MacroFileLine line;
+    QCOMPARE(reader.next(line), MacroFileReader::Status::Line);
+    QCOMPARE(line.number, 1);
+    QCOMPARE(line.fault, fault);
+    QVERIFY(line.text.size() <= MacroFile::LongestCommandLine);
+    const std::optional<QString> found = line.commandProblem(true);
+    QCOMPARE(found.has_value(), !problem.isEmpty());
+    if (found)
+        QVERIFY2(found->contains(problem), qPrintable(*found));
 }
 
 QTEST_GUILESS_MAIN(TestMacroFile)

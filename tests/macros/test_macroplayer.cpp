@@ -3,12 +3,16 @@
 #include "loggingwaiter.h"
 #include "macrofile.h"
 #include "macroplayer.h"
+#include "openfileoffset.h"
 #include "recordingsender.h"
 #include "testenvironment.h"
 #include "waiter.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +44,23 @@ struct Fixture
     int count = 0;
 };
 
+// Calls back at each frame, as the port would send it.
+class FrameProbe final : public X10Sender
+{
+public:
+    explicit FrameProbe(std::function<void()> onFrame)
+        : m_onFrame(std::move(onFrame))
+    {
+    }
+    void sendWake() override {}
+    void sendDataBits(QStringView) override { m_onFrame(); }
+    void frmReturn() override {}
+    void sendReturnPattern() override {}
+
+private:
+    std::function<void()> m_onFrame;
+};
+
 const QByteArray kOneSecond = "\"01100000000000000001\"\r\n";
 const QByteArray kTenthOfASecond = "\"011000000000000000.1\"\r\n";
 
@@ -66,8 +87,12 @@ private Q_SLOTS:
     void soundConditions_data();
     void soundConditions();
     void emptyMacroSendsOnlyThePatterns();
-    void failuresEndThePlaySilently_data();
-    void failuresEndThePlaySilently();
+    void failuresEndThePlayAtTheirLine_data();
+    void failuresEndThePlayAtTheirLine();
+    void everyLineEndEndsALine_data();
+    void everyLineEndEndsALine();
+    void firstFrameGoesOutBeforeTheRestIsRead();
+    void hugeLineIsRefusedUnread();
     void pauseReadFromTheEnd();
     void nestedPlayInterleaves();
     void commandLinePlaySuspendsTheLoopTimer_data();
@@ -109,7 +134,7 @@ void TestMacroPlayer::stepsOfEachVariant()
     QFETCH(QStringList, expected);
     Fixture f;
     const std::optional<double> fixedPause = testPause > 0 ? std::optional(testPause) : std::nullopt;
-    QCOMPARE(playMacro(f.macro(kOneSecond), *variant, f.context, fixedPause), PlayResult::Completed);
+    QCOMPARE(playMacro(f.macro(kOneSecond), *variant, f.context, fixedPause).result, PlayResult::Completed);
     QCOMPARE(f.log, expected);
 }
 
@@ -156,7 +181,7 @@ void TestMacroPlayer::timerAndLoopPauses()
     QFETCH(QByteArray, pauseText);
     QFETCH(QString, wait);
     Fixture f;
-    QCOMPARE(playMacro(f.macro("\"0110000000000000" + pauseText + "\"\r\n"), *variant, f.context),
+    QCOMPARE(playMacro(f.macro("\"0110000000000000" + pauseText + "\"\r\n"), *variant, f.context).result,
              PlayResult::Completed);
     QCOMPARE(f.log.at(f.log.size() - 2), wait);
 }
@@ -194,7 +219,7 @@ void TestMacroPlayer::checkEndsThePlayWithoutReturn()
     Fixture f;
     f.context.keepPlaying = [&] { return f.log.filter(QStringLiteral("send ")).size() < framesBeforeStop; };
     const QString path = f.macro(kOneSecond + "\"01100000001000000001\"\r\n");
-    QCOMPARE(playMacro(path, PlayerVariant::loop(), f.context), PlayResult::Stopped);
+    QCOMPARE(playMacro(path, PlayerVariant::loop(), f.context).result, PlayResult::Stopped);
     QCOMPARE(f.log.filter(QStringLiteral("send ")).size(), framesBeforeStop);
     QVERIFY2(!f.log.contains(QStringLiteral("return")), "a stopped loop sends no return pattern");
 }
@@ -203,7 +228,7 @@ void TestMacroPlayer::loopWaitsEvenWhenItsFileIsUnreadable()
 {
     Fixture f;
     // Played over and over, a loop on an unreadable file must not spin without a pause.
-    QCOMPARE(playMacro(f.env.filePath(QStringLiteral("gone.cro")), PlayerVariant::loop(), f.context),
+    QCOMPARE(playMacro(f.env.filePath(QStringLiteral("gone.cro")), PlayerVariant::loop(), f.context).result,
              PlayResult::FileUnreadable);
     QCOMPARE(f.log, QStringList({"wake", "wait 1"}));
 }
@@ -242,37 +267,115 @@ void TestMacroPlayer::soundConditions()
 void TestMacroPlayer::emptyMacroSendsOnlyThePatterns()
 {
     Fixture f;
-    QCOMPARE(playMacro(f.macro(""), PlayerVariant::runWindow(), f.context), PlayResult::Completed);
+    QCOMPARE(playMacro(f.macro(""), PlayerVariant::runWindow(), f.context).result, PlayResult::Completed);
     QCOMPARE(f.log, QStringList({"wake", "return"}));
 }
 
-void TestMacroPlayer::failuresEndThePlaySilently_data()
+void TestMacroPlayer::failuresEndThePlayAtTheirLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("missing");
     QTest::addColumn<PlayResult>("result");
     QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing file: only the wake pattern") << QByteArray() << true << PlayResult::FileUnreadable << 0;
+    QTest::newRow("missing file: only the wake pattern")
+        << QByteArray() << true << PlayResult::FileUnreadable << 0 << 0 << QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("pause no number after one good line")
-        << (kOneSecond + "\"0110000000100000abcd\"\r\n" + kOneSecond) << false << PlayResult::BadLine << 1;
+        << (kOneSecond + "\"0110000000100000abcd\"\r\n" + kOneSecond) << false << PlayResult::BadLine << 1 << 2
+        << "\"0110000000100000abcd\" is not a macro command";
     QTest::newRow("data bits not binary") << QByteArray("\"0110000x000000000001\"\r\n") << false
-                                          << PlayResult::BadLine << 0;
-    QTest::newRow("blank line") << (kOneSecond + "\r\n" + kOneSecond) << false << PlayResult::BadLine << 1;
+                                          << PlayResult::BadLine << 0 << 1 << "\"0110000x000000000001\" is not";
+    QTest::newRow("blank line") << (kOneSecond + "\r\n" + kOneSecond) << false << PlayResult::BadLine << 1 << 2
+                                << "\"\" is not a macro command";
+    QTest::newRow("more after the closing quote")
+        << (kOneSecond + "\"01100000001000000001\"\"01100000000000000001\"\r\n") << false << PlayResult::BadLine
+        << 1 << 2 << "has more after its closing quote";
+    QTest::newRow("a line longer than any command")
+        << (kOneSecond + "\"0110000000000000" + QByteArray(300, '0') + "1\"\r\n") << false << PlayResult::BadLine
+        << 1 << 2 << "longer than any macro command";
 }
 
-void TestMacroPlayer::failuresEndThePlaySilently()
+void TestMacroPlayer::failuresEndThePlayAtTheirLine()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, missing);
     QFETCH(PlayResult, result);
     QFETCH(int, frames);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
     Fixture f;
     const QString path = missing ? f.env.filePath(QStringLiteral("gone.cro")) : f.macro(bytes);
-    QCOMPARE(playMacro(path, PlayerVariant::runWindow(), f.context), result);
+    const PlayOutcome outcome = playMacro(path, PlayerVariant::runWindow(), f.context);
+    QCOMPARE(outcome.result, result);
+    QCOMPARE(outcome.line, line);
+    QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
     QCOMPARE(f.log.first(), QStringLiteral("wake"));
     QCOMPARE(f.log.filter(QStringLiteral("send ")).size(), frames);
     QVERIFY2(!f.log.contains(QStringLiteral("return")), "no return pattern after a failure");
+    const QString told = playFailureText(path, outcome);
+    QVERIFY2(told.contains(path) && told.contains(outcome.reason), qPrintable(told));
+}
+
+void TestMacroPlayer::everyLineEndEndsALine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray a = "\"01100000000000000001\"";
+    const QByteArray b = "\"01100000001000000001\"";
+    const QByteArray c = "\"01110000000000000001\"";
+    QTest::newRow("CR LF") << (a + "\r\n" + b + "\r\n" + c + "\r\n");
+    QTest::newRow("LF") << (a + "\n" + b + "\n" + c + "\n");
+    QTest::newRow("a lone CR") << (a + "\r" + b + "\r" + c + "\r");
+    QTest::newRow("mixed, the last line unended") << (a + "\r" + b + "\n" + c);
+    QTest::newRow("a lone CR and a blank last line") << (a + "\r" + b + "\r" + c + "\r\r");
+}
+
+void TestMacroPlayer::everyLineEndEndsALine()
+{
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    QCOMPARE(playMacro(f.macro(bytes), PlayerVariant::runWindow(), f.context).result, PlayResult::Completed);
+    QCOMPARE(f.log.filter(QStringLiteral("send ")),
+             QStringList({"send 0110000000000000", "send 0110000000100000", "send 0111000000000000"}));
+}
+
+void TestMacroPlayer::firstFrameGoesOutBeforeTheRestIsRead()
+{
+    Fixture f;
+    // One command, then a bad line, then a long tail that the play never needs.
+    QByteArray bytes = kOneSecond + "\"bad\"\r\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += kOneSecond;
+    const QString path = f.macro(bytes);
+    std::optional<qint64> readAtFirstFrame;
+    FrameProbe sender([&] {
+        if (!readAtFirstFrame)
+            readAtFirstFrame = openFileOffset(path).value_or(-1);
+    });
+    QCOMPARE(playMacro(path, PlayerVariant::runWindow(), PlayerContext{sender, f.waiter}).line, 2);
+    QVERIFY(readAtFirstFrame);
+    // The file is open and read no further than a few hundred lines.
+    QVERIFY2(*readAtFirstFrame > 0 && *readAtFirstFrame <= 64 * 1024,
+             qPrintable(QStringLiteral("read %1 of %2 bytes").arg(*readAtFirstFrame).arg(bytes.size())));
+}
+
+void TestMacroPlayer::hugeLineIsRefusedUnread()
+{
+    Fixture f;
+    const QString path = f.macro(QByteArray(8 * 1024 * 1024, 'x'));
+    std::optional<qint64> readBeforeTheLine;
+    f.waiter.onWait = [&] {
+        if (!readBeforeTheLine)
+            readBeforeTheLine = openFileOffset(path).value_or(-1);
+    };
+    const PlayOutcome outcome = playMacro(path, PlayerVariant::runWindow(), f.context);
+    QCOMPARE(outcome.result, PlayResult::BadLine);
+    QCOMPARE(outcome.line, 1);
+    QVERIFY2(outcome.reason.size() < 200, qPrintable(outcome.reason.left(200)));
+    QVERIFY(readBeforeTheLine);
+    QVERIFY2(*readBeforeTheLine > 0 && *readBeforeTheLine <= 64 * 1024,
+             qPrintable(QStringLiteral("read %1 bytes").arg(*readBeforeTheLine)));
 }
 
 void TestMacroPlayer::pauseReadFromTheEnd()
