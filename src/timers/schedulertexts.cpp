@@ -1,5 +1,7 @@
 #include "schedulertexts.h"
 
+#include "macroplayer.h"
+
 namespace SchedulerText {
 
 namespace {
@@ -22,6 +24,29 @@ QString loopTitled(const QString &macroName)
 QString started(int index)
 {
     return QStringLiteral(": T%1 Started ").arg(index + 1);
+}
+
+// Where the macro stopped, for a pane: "line 3" or "file unreadable".
+QString stopPlace(const PlayOutcome &outcome)
+{
+    if (outcome.line > 0)
+        return QStringLiteral("line %1").arg(outcome.line);
+    return QStringLiteral("file unreadable");
+}
+
+// Where and why, for the log.
+QString stopReason(const PlayOutcome &outcome)
+{
+    if (outcome.result == PlayResult::BadLine)
+        return QStringLiteral("line %1: ").arg(outcome.line) + outcome.reason;
+    if (outcome.line > 0)
+        return QStringLiteral("line %1 unreadable: ").arg(outcome.line) + outcome.reason;
+    return QStringLiteral("file unreadable: ") + outcome.reason;
+}
+
+QString errorLine(const PlayOutcome &outcome)
+{
+    return kTab + QStringLiteral(": ERROR (") + stopReason(outcome) + QStringLiteral(") ") + kCrLf;
 }
 
 } // namespace
@@ -53,6 +78,18 @@ QString endedPane(int index, const QString &macroName, const QString &t0, const 
            + QStringLiteral(": Ended ") + now;
 }
 
+QString stoppedEntry(int index, const QString &now, const PlayOutcome &outcome)
+{
+    return kCrLf + kTab + QStringLiteral(": T%1 Stopped at ").arg(index + 1) + now + kCrLf + errorLine(outcome);
+}
+
+QString stoppedPane(int index, const QString &macroName, const QString &t0, const QString &now,
+                    const PlayOutcome &outcome)
+{
+    return titled(index, macroName) + kCrLf + kFiveBlanks + QStringLiteral(": Started ") + t0
+           + QStringLiteral(": Stopped ") + now + QStringLiteral(" (") + stopPlace(outcome) + QLatin1Char(')');
+}
+
 QString loopRunningPane(const QString &macroName, const QString &t0)
 {
     return loopTitled(macroName) + kCrLf + kTab + QStringLiteral(": Loop Started ") + t0
@@ -63,6 +100,17 @@ QString loopHaltedPane(const QString &macroName, const QString &t0, const QStrin
 {
     return loopTitled(macroName) + kCrLf + kFiveBlanks + QStringLiteral(": Started ") + t0
            + QStringLiteral(": Halted ") + now;
+}
+
+QString loopStoppedEntry(const QString &macroName, const QString &now, const PlayOutcome &outcome)
+{
+    return kCrLf + loopTitled(macroName) + kCrLf + kTab + QStringLiteral(": Loop Halted at ") + now + kCrLf
+           + errorLine(outcome);
+}
+
+QString loopStoppedPane(const QString &macroName, const QString &t0, const QString &now, const PlayOutcome &outcome)
+{
+    return loopHaltedPane(macroName, t0, now) + QStringLiteral(" (") + stopPlace(outcome) + QLatin1Char(')');
 }
 
 QString loopWeekendStopPane(const QString &macroName)

@@ -117,9 +117,16 @@ void TimerScheduler::runTimer(int index, const TimerEntry &entry)
 
     showTimerRunning(true);
     // Right after the start sound, the first command goes without its own sound.
-    playMacro(entry.macroPath, PlayerVariant::timer(), timerPlayerContext(startSound));
+    const PlayOutcome outcome = playMacro(entry.macroPath, PlayerVariant::timer(), timerPlayerContext(startSound));
     showTimerRunning(false);
 
+    // A run cut short must not read as one that ran: a timer that fails every day would keep a clean log.
+    if (outcome.failed()) {
+        m_log.append(SchedulerText::stoppedEntry(index, nowText(), outcome));
+        m_log.setPane(index, SchedulerText::stoppedPane(index, entry.macroName, t0, nowText(), outcome),
+                      TimerLog::Ended);
+        return;
+    }
     m_log.append(SchedulerText::endEntry(index, nowText()));
     m_log.setPane(index, SchedulerText::endedPane(index, entry.macroName, t0, nowText()), TimerLog::Ended);
 }
@@ -170,8 +177,16 @@ void TimerScheduler::loopUntilStopped()
             continue; // reports the halt
         }
         const QString path = entry.macroPath;
-        m_log.setPane(kLoop, SchedulerText::loopRunningPane(entry.macroName, t0), TimerLog::Running);
-        playMacro(path, PlayerVariant::loop(), loopPlayerContext());
+        const QString name = entry.macroName;
+        m_log.setPane(kLoop, SchedulerText::loopRunningPane(name, t0), TimerLog::Running);
+        const PlayOutcome outcome = playMacro(path, PlayerVariant::loop(), loopPlayerContext());
+        if (outcome.failed()) {
+            // Played again, it would send the same first commands and stop at the same place on every pass.
+            m_table.setEnabled(kLoop, false);
+            m_log.append(SchedulerText::loopStoppedEntry(name, nowText(), outcome));
+            m_log.setPane(kLoop, SchedulerText::loopStoppedPane(name, t0, nowText(), outcome), TimerLog::Ended);
+            return;
+        }
     }
 }
 
@@ -185,8 +200,10 @@ void TimerScheduler::followLoopEnabled(bool enabled)
 
 void TimerScheduler::playFromList(const QString &macroName)
 {
-    playMacro(TimerTable::pathFor(macroName, m_table.programFolder()), PlayerVariant::timer(),
-              timerPlayerContext(false));
+    const QString path = TimerTable::pathFor(macroName, m_table.programFolder());
+    const PlayOutcome outcome = playMacro(path, PlayerVariant::timer(), timerPlayerContext(false));
+    if (outcome.failed() && m_hooks.tellPlayFailure)
+        m_hooks.tellPlayFailure(playFailureText(path, outcome));
 }
 
 void TimerScheduler::stop()

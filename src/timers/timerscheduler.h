@@ -27,6 +27,8 @@ struct SchedulerHooks
     // The timers window's "Sound on Timer start" and "Sound on each command in macro".
     std::function<bool()> soundOnTimerStart = [] { return true; };
     std::function<bool()> soundOnEachCommand = [] { return true; };
+    // Tells the user, once, that a macro played from the timers window's list stopped short.
+    std::function<void(const QString &message)> tellPlayFailure = {};
 };
 
 // Makes the table act: a 250 ms clock, one 250 ms tick per start-time timer
@@ -62,7 +64,8 @@ public:
     void loopTick();
 
     // Plays a macro once with the timer player (a double-click in the timers
-    // window's list): every command with the command sound, no log entries.
+    // window's list): every command with the command sound, no log entries;
+    // a play that stops short is told through the hooks.
     void playFromList(const QString &macroName);
 
     // For unloading: stops every source for good and ends a running loop

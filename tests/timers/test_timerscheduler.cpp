@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 const QDate kFriday(2024, 5, 31);
@@ -122,6 +124,10 @@ private Q_SLOTS:
     void missingLoopMacroSwitchesTheLoopOff_data();
     void missingLoopMacroSwitchesTheLoopOff();
     void stopEndsTheLoopAndKeepsEverySourceStopped();
+    void runCutShortSaysWhereItStopped_data();
+    void runCutShortSaysWhereItStopped();
+    void loopHaltsWhereItsMacroStops();
+    void listPlayCutShortIsToldOnce();
 };
 
 void TestTimerScheduler::clockShowsTimeAndDay_data()
@@ -630,6 +636,97 @@ void TestTimerScheduler::stopEndsTheLoopAndKeepsEverySourceStopped()
     f.table.setEnabled(TimerTable::Loop, true);
     for (const char *source : {"Timer1", "Tmr0", "Tmr5", "Tmr6"})
         QVERIFY2(!f.sourceActive(source), source);
+}
+
+void TestTimerScheduler::runCutShortSaysWhereItStopped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("stopEntry");
+    QTest::addColumn<QString>("pane");
+
+    const QString started = QStringLiteral("\r\nTimer 2 : (hall.cro)\r\n\t: T2 Started at 7:05:00 PM\r\n");
+    QTest::newRow("bad line 3: two commands sent, the stop logged with its line")
+        << (kLineA + kLineB + "\"0110000x000000000001\"\r\n") << false << QStringList{kSendA, kSendB}
+        << started + "\r\n\t: T2 Stopped at 7:05:07 PM\r\n\t: ERROR (line 3: \"0110000x000000000001\" is not a macro "
+                     "command (16 binary digits, then the pause in seconds)) \r\n"
+        << "Timer 2 : (hall.cro)\r\n     : Started 7:05:00 PM: Stopped 7:05:07 PM (line 3)";
+    QTest::newRow("more after the closing quote of line 2")
+        << (kLineA + "\"01100000001000000001\" \"01100000000000000001\"\r\n") << false << QStringList{kSendA}
+        << started + "\r\n\t: T2 Stopped at 7:05:04 PM\r\n\t: ERROR (line 2: \"\"01100000001000000001\" "
+                     "\"01100000000000000001\"\" has more after its closing quote) \r\n"
+        << "Timer 2 : (hall.cro)\r\n     : Started 7:05:00 PM: Stopped 7:05:04 PM (line 2)";
+    QTest::newRow("a file that cannot be read") << kLineA << true << QStringList{}
+                                                << started + "\r\n\t: T2 Stopped at 7:05:00 PM\r\n\t: ERROR (file "
+                                                             "unreadable: Permission denied) \r\n"
+                                                << "Timer 2 : (hall.cro)\r\n     : Started 7:05:00 PM: Stopped 7:05:00 "
+                                                   "PM (file unreadable)";
+}
+
+void TestTimerScheduler::runCutShortSaysWhereItStopped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, unreadable);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, stopEntry);
+    QFETCH(QString, pane);
+    Fixture f;
+    const QString name = f.macro(QStringLiteral("hall.cro"), bytes);
+    if (unreadable) {
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads any file");
+        QVERIFY(QFile::setPermissions(QDir(f.env.programFolder()).filePath(name), QFileDevice::WriteOwner));
+    }
+    f.setTimer(1, name);
+    f.scheduler.setMasterOn(true);
+    f.log.clear();
+    f.waiter.onWait = [&] { f.clock.advanceMs(1000); };
+    f.scheduler.timerTick(1);
+
+    QCOMPARE(f.only(QStringLiteral("^send")), sent);
+    QVERIFY2(!f.log.text().contains(QStringLiteral("Ended")), qPrintable(f.log.text()));
+    QCOMPARE(f.log.text(), stopEntry);
+    QCOMPARE(f.log.pane(1).text, pane);
+    QCOMPARE(f.log.pane(1).colour, TimerLog::Ended);
+    QCOMPARE(f.events.filter(QStringLiteral("timer running")).last(), QStringLiteral("timer running off"));
+    QVERIFY(f.table.entry(1).enabled);
+}
+
+void TestTimerScheduler::loopHaltsWhereItsMacroStops()
+{
+    Fixture f;
+    f.setLoop(f.macro(QStringLiteral("cams.cro"), kLineA + "\"0110000000000000\"\r\n\"bad\"\r\n"));
+    f.waiter.onWait = [&] { f.clock.advanceMs(1000); };
+    f.scheduler.loopTick();
+
+    // One pass up to the bad line, not the same first commands over and over.
+    QCOMPARE(f.runs(), 1);
+    QCOMPARE(f.only(QStringLiteral("^send")), QStringList({kSendA, kSendA, kSendA, kSendA}));
+    QVERIFY(!f.table.entry(TimerTable::Loop).enabled);
+    QCOMPARE(f.log.text(), QStringLiteral("\r\nLoop Timer : (cams.cro)\r\n\t: Loop Halted at 7:05:09 PM\r\n\t: ERROR "
+                                          "(line 3: \"bad\" is not a macro command (16 binary digits, then the "
+                                          "pause in seconds)) \r\n"));
+    QCOMPARE(f.log.pane(TimerTable::Loop).text,
+             QStringLiteral("Loop Timer : (cams.cro)\r\n     : Started 7:05:00 PM: Halted 7:05:09 PM (line 3)"));
+    QCOMPARE(f.log.pane(TimerTable::Loop).colour, TimerLog::Ended);
+}
+
+void TestTimerScheduler::listPlayCutShortIsToldOnce()
+{
+    QStringList told;
+    Fixture f;
+    SchedulerHooks hooks = f.hooks();
+    hooks.tellPlayFailure = [&](const QString &message) { told << message; };
+    TimerScheduler scheduler(f.table, f.log, f.sender, f.waiter, f.clock, hooks);
+    scheduler.playFromList(f.macro(QStringLiteral("hall.cro"), kLineA + "\"01100000x01000000001\"\r\n"));
+    QCOMPARE(f.only(QStringLiteral("^send")), QStringList{kSendA});
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("hall.cro stopped at line 2")), qPrintable(told.first()));
+    QCOMPARE(f.log.text(), QString());
+
+    scheduler.playFromList(f.macro(QStringLiteral("good.cro"), kLineA));
+    QCOMPARE(told.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTimerScheduler)
