@@ -1,11 +1,22 @@
 #include "inisettingsstore.h"
 
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
 const QString kApplication = QStringLiteral("Torbrisk");
+constexpr int kLockTimeoutMs = 3000;
+
+bool isNamelessKey(const QByteArray &line)
+{
+    return line.trimmed().startsWith('=');
+}
 
 QString findIgnoringCase(const QStringList &names, const QString &wanted)
 {
@@ -57,8 +68,40 @@ QString IniSettingsStore::read(const QString &section, const QString &key, const
     return value.toString();
 }
 
+// QSettings reads a line that starts with "=" as a key without a name and
+// writes it back on every save; no call of its own removes such a key. So
+// before a write such lines are cut from the file itself, under the lock
+// QSettings takes for its own saves, and QSettings reads the file anew.
+void IniSettingsStore::dropNamelessKeys()
+{
+    const QString path = m_settings.fileName();
+    QFile peek(path);
+    if (!peek.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = peek.readAll().split('\n');
+    peek.close();
+    if (std::none_of(lines.begin(), lines.end(), isNamelessKey))
+        return;
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockTimeoutMs))
+        return;
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly))
+        return;
+    QList<QByteArray> kept = current.readAll().split('\n');
+    current.close();
+    kept.removeIf(isNamelessKey);
+    QSaveFile cleaned(path);
+    if (!cleaned.open(QIODevice::WriteOnly))
+        return;
+    cleaned.write(kept.join('\n'));
+    cleaned.commit();
+}
+
 void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
+    dropNamelessKeys();
     m_settings.sync();
     const QString group = storedSection(section);
     m_settings.setValue(group + QLatin1Char('/') + storedKey(group, key), value);
@@ -67,6 +110,7 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 
 void IniSettingsStore::deleteKey(const QString &section, const QString &key)
 {
+    dropNamelessKeys();
     m_settings.sync();
     const QString group = storedSection(section);
     m_settings.remove(group + QLatin1Char('/') + storedKey(group, key));
@@ -75,6 +119,7 @@ void IniSettingsStore::deleteKey(const QString &section, const QString &key)
 
 void IniSettingsStore::deleteSection(const QString &section)
 {
+    dropNamelessKeys();
     m_settings.sync();
     m_settings.remove(storedSection(section));
     m_settings.sync();

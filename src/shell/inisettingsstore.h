@@ -23,6 +23,7 @@ public:
 private:
     QString storedSection(const QString &section) const;
     QString storedKey(const QString &storedSection, const QString &key) const;
+    void dropNamelessKeys();
 
     mutable QSettings m_settings;
 };

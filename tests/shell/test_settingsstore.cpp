@@ -171,7 +171,7 @@ void TestSettingsStore::survivesGarbageLines()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Settings]\nMainLeft=-120\nthis line means nothing\n\x01\x02\xff\xfe\n===\n"
-               "[Sounds]\ndefSound=/home/u/click.wav\nbare,comma=a,b\n");
+               "[Sounds]\ndefSound=/home/u/click.wav\n  = more garbage =\r\nbare,comma=a,b\n");
     file.close();
 
     IniSettingsStore store(path);
@@ -187,6 +187,13 @@ void TestSettingsStore::survivesGarbageLines()
     QCOMPARE(reread.read(QStringLiteral("Sounds"), QStringLiteral("defSound"), QString()),
              QStringLiteral("/home/u/click.wav"));
     QCOMPARE(reread.read(QStringLiteral("Macro"), QStringLiteral("DoSet"), QString()), QStringLiteral("Yes"));
+
+    // ...and drops every garbage line, also those that start with "=".
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(!written.contains("garbage") && !written.contains("nothing"), written.constData());
+    for (const QByteArray &line : written.split('\n'))
+        QVERIFY2(!line.trimmed().startsWith('='), line.constData());
 }
 
 void TestSettingsStore::defaultFileIsUnderTheUsersConfigFolder()
