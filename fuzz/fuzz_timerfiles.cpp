@@ -4,7 +4,7 @@
 // feed; a file the input does not reach is missing. The last file takes the
 // rest of the input, form feeds included.
 #include "fuzzsupport.h"
-#include "macrofile.h"
+#include "timerfields.h"
 #include "timerfiles.h"
 #include "timertable.h"
 
@@ -47,11 +47,18 @@ void checkRules(const TimerTable &table)
     }
 }
 
+// The fields of a file as read on their own, none when it is missing.
+QStringList fieldsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? TimerFields::parse(file.readAll()) : QStringList();
+}
+
 // The field of a file as the table should hold it: empty when the file is
 // short or missing.
-QString fieldAt(const std::optional<QStringList> &fields, int i)
+QString fieldAt(const QStringList &fields, int i)
 {
-    return fields && i < fields->size() ? fields->at(i) : QString();
+    return i < fields.size() ? fields.at(i) : QString();
 }
 
 bool digitOn(const QString &flags, qsizetype at)
@@ -82,10 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TimerFiles::load(table);
     checkRules(table);
 
-    const std::optional<QStringList> names = MacroFile::readFields(QDir(folder).filePath(kFiles.at(0)));
-    const std::optional<QStringList> times = MacroFile::readFields(QDir(folder).filePath(kFiles.at(1)));
-    const std::optional<QStringList> flags = MacroFile::readFields(QDir(folder).filePath(kFiles.at(2)));
-    bool anyQuote = false;
+    const QStringList names = fieldsOf(QDir(folder).filePath(kFiles.at(0)));
+    const QStringList times = fieldsOf(QDir(folder).filePath(kFiles.at(1)));
+    const QStringList flags = fieldsOf(QDir(folder).filePath(kFiles.at(2)));
     for (int i = 0; i < TimerTable::Count; ++i) {
         const TimerEntry &entry = table.entry(i);
         FUZZ_CHECK(entry.macroName == fieldAt(names, i) && entry.startTime == fieldAt(times, i), describe(table, i));
@@ -97,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool weekdays = digitOn(digits, 1) && !weekends;
         FUZZ_CHECK(entry.enabled == on && entry.weekendsOnly == weekends && entry.weekdaysOnly == weekdays,
                    describe(table, i) + QStringLiteral(" from flags [%1]").arg(digits));
-        anyQuote = anyQuote || entry.macroName.contains(QLatin1Char('"')) || entry.startTime.contains(QLatin1Char('"'));
     }
     FUZZ_CHECK(table.flashMainWindow() == digitOn(fieldAt(flags, TimerTable::Count), 0), QString());
 
@@ -110,16 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < TimerTable::Count; ++i)
         FUZZ_CHECK(table.entry(i) == loaded.at(i), describe(table, i));
 
-    // What is saved loads back as the same table, unless a name or time holds
-    // a quote, which the format cannot carry.
-    if (!anyQuote) {
-        QString error;
-        FUZZ_CHECK(TimerFiles::save(table, &error), error);
-        TimerTable reloaded(folder);
-        TimerFiles::load(reloaded);
-        for (int i = 0; i < TimerTable::Count; ++i)
-            FUZZ_CHECK(reloaded.entry(i) == table.entry(i), describe(table, i) + QLatin1String(" / ") + describe(reloaded, i));
-        FUZZ_CHECK(reloaded.flashMainWindow() == table.flashMainWindow(), QString());
-    }
+    // What is saved loads back as the same table, quotes and all.
+    QString error;
+    FUZZ_CHECK(TimerFiles::save(table, &error), error);
+    TimerTable reloaded(folder);
+    TimerFiles::load(reloaded);
+    for (int i = 0; i < TimerTable::Count; ++i)
+        FUZZ_CHECK(reloaded.entry(i) == table.entry(i), describe(table, i) + QLatin1String(" / ") + describe(reloaded, i));
+    FUZZ_CHECK(reloaded.flashMainWindow() == table.flashMainWindow(), QString());
     return 0;
 }

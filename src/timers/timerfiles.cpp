@@ -1,10 +1,10 @@
 #include "timerfiles.h"
 
-#include "macrofile.h"
+#include "timerfields.h"
 #include "timertable.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <QCoreApplication>
+#include <QFile>
 
 namespace TimerFiles {
 
@@ -13,29 +13,28 @@ namespace {
 const QString kNames = QStringLiteral("tmr1.trb");
 const QString kTimes = QStringLiteral("tmr2.trb");
 const QString kFlags = QStringLiteral("tmr3.trb");
+// Put in place once all three are written: they count from then on.
+const QString kMarker = QStringLiteral("tmrset.trb");
 // Real timer files are a few hundred bytes; anything far bigger is not one.
 constexpr qint64 kLargestFile = 64 * 1024;
 
+FileSet fileSet(const TimerTable &table, FileOperations &operations = FileOperations::real())
+{
+    return FileSet(table.programFolder(), {kNames, kTimes, kFlags}, kMarker, operations);
+}
+
 QStringList fieldsOf(const QString &path)
 {
-    if (QFileInfo(path).size() > kLargestFile)
+    QFile file(path);
+    if (file.size() > kLargestFile || !file.open(QIODevice::ReadOnly))
         return {};
-    return MacroFile::readFields(path).value_or(QStringList());
+    return TimerFields::parse(file.readAll());
 }
 
-QByteArray quoted(const QString &text)
+QString timerName(int index)
 {
-    return '"' + text.toLatin1() + "\"\r\n";
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error && error->isEmpty())
-        *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
-    return false;
+    return index == TimerTable::Loop ? QCoreApplication::translate("TimerFiles", "the Loop Timer")
+                                     : QCoreApplication::translate("TimerFiles", "Timer %1").arg(index + 1);
 }
 
 // A flag character that is not a digit leaves its box as it is.
@@ -49,10 +48,12 @@ void applyFlag(QChar flag, const std::function<void(bool)> &set)
 
 void load(TimerTable &table)
 {
-    const QDir folder(table.programFolder());
-    const QStringList names = fieldsOf(folder.filePath(kNames));
-    const QStringList times = fieldsOf(folder.filePath(kTimes));
-    const QStringList flags = fieldsOf(folder.filePath(kFlags));
+    FileSet files = fileSet(table);
+    // Errors are left to the next save, which tells them; the set reads whole regardless.
+    files.recover();
+    const QStringList names = fieldsOf(files.pathOf(kNames));
+    const QStringList times = fieldsOf(files.pathOf(kTimes));
+    const QStringList flags = fieldsOf(files.pathOf(kFlags));
     // Names, then times, then flags: each On box meets its entry's name and time.
     for (int i = 0; i < TimerTable::Count && i < names.size(); ++i)
         table.setMacroName(i, names.at(i));
@@ -71,27 +72,34 @@ void load(TimerTable &table)
     table.setTimersChanged(false);
 }
 
-bool save(TimerTable &table, QString *error)
+bool save(TimerTable &table, QString *error, FileOperations &operations)
 {
     QByteArray names;
     QByteArray times;
     QByteArray flags;
     for (int i = 0; i < TimerTable::Count; ++i) {
         const TimerEntry &entry = table.entry(i);
-        names += quoted(entry.macroName);
-        times += quoted(entry.startTime);
-        flags += quoted(QString::number(entry.enabled) + QString::number(entry.weekdaysOnly)
-                        + QString::number(entry.weekendsOnly));
+        const std::optional<QByteArray> name = TimerFields::quoted(entry.macroName);
+        const std::optional<QByteArray> time = TimerFields::quoted(entry.startTime);
+        if (!name || !time) {
+            if (error) {
+                *error = QCoreApplication::translate("TimerFiles", "The macro name or start time of %1 holds a line "
+                                                                   "break, which the timer files cannot keep.")
+                             .arg(timerName(i));
+            }
+            return false;
+        }
+        names += *name;
+        times += *time;
+        flags += *TimerFields::quoted(QString::number(entry.enabled) + QString::number(entry.weekdaysOnly)
+                                      + QString::number(entry.weekendsOnly));
     }
     flags += QByteArray::number(table.flashMainWindow()) + "\r\n";
 
-    const QDir folder(table.programFolder());
-    bool saved = writeFile(folder.filePath(kNames), names, error);
-    saved = writeFile(folder.filePath(kTimes), times, error) && saved;
-    saved = writeFile(folder.filePath(kFlags), flags, error) && saved;
-    if (saved)
-        table.setTimersChanged(false);
-    return saved;
+    if (!fileSet(table, operations).commit({names, times, flags}, error))
+        return false;
+    table.setTimersChanged(false);
+    return true;
 }
 
 } // namespace TimerFiles

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "fileset.h"
+
 #include <QString>
 
 class TimerTable;
 
 // The table's three files in the program folder: tmr1.trb (macro names),
 // tmr2.trb (start times), tmr3.trb (On/M-F/S-S digits and the flash option).
+// They are saved as one set, so they always read back from the same save.
 namespace TimerFiles {
 
 // Fills the table through its setters; a missing or short file leaves the
-// fields it would fill as they are. Ends with timersChanged false.
+// fields it would fill as they are. A save that was cut short is finished
+// first. Ends with timersChanged false.
 void load(TimerTable &table);
-// Writes all three files, each through a temporary file renamed into place.
-// On success timersChanged becomes false; on failure it stays true and the
-// error says which file could not be written.
-bool save(TimerTable &table, QString *error = nullptr);
+// Writes all three files as a set. On success timersChanged becomes false; on
+// failure it stays true, the files stay as they were, and the error names the
+// file or the timer and why. A name or time with a line break is refused.
+bool save(TimerTable &table, QString *error = nullptr, FileOperations &operations = FileOperations::real());
 
 } // namespace TimerFiles

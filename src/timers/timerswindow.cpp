@@ -268,12 +268,18 @@ void TimersWindow::open()
 
 void TimersWindow::unload()
 {
+    unloadFor(Ending::ProgramEnd);
+}
+
+bool TimersWindow::unloadFor(Ending ending)
+{
     TimerTable &table = m_services.table;
     if (table.timersChanged()
         && m_services.messages.ask(this, tr("Timers have Changed!"), tr("Save Changes to Timers before closing?"),
                                    QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes) {
-        saveTimerFiles();
+               == QMessageBox::Yes
+        && !saveOnUnload(ending)) {
+        return false;
     }
     if (!isMinimized())
         savePosition();
@@ -285,6 +291,24 @@ void TimersWindow::unload()
     hide();
     if (m_hooks.focusMainWindow)
         m_hooks.focusMainWindow();
+    return true;
+}
+
+bool TimersWindow::saveOnUnload(Ending ending)
+{
+    QString error;
+    if (saveTimerFiles(&error))
+        return true;
+    if (ending == Ending::ProgramEnd) {
+        m_services.messages.inform(
+            this, tr("The timers were not saved.\n%1\nTRB is closing, so your changes to the timers are lost.").arg(error));
+        return true;
+    }
+    return m_services.messages.ask(this, tr("Timers Not Saved"),
+                                   tr("The timers were not saved.\n%1\nClose the timers anyway and lose your changes?")
+                                       .arg(error),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void TimersWindow::rowAction(int index, TimerRow::Action action)
@@ -368,8 +392,12 @@ bool TimersWindow::closeAndSave()
 {
     clickSound();
     if (m_services.table.timersChanged()) {
-        if (!saveTimerFiles())
+        QString error;
+        if (!saveTimerFiles(&error)) {
+            m_services.messages.inform(
+                this, tr("The timers were not saved.\n%1\nYour changes are kept until you save them.").arg(error));
             return false;
+        }
         logSaved();
     }
     hide();
@@ -384,7 +412,14 @@ void TimersWindow::exitAndDiscard()
         m_services.scheduler.setMasterOn(false);
         showMaster(false);
     }
-    unload();
+    if (!unloadFor(Ending::Discard)) {
+        // The user stays with the changes: the timers run as they did.
+        if (masterWasOn) {
+            m_services.scheduler.setMasterOn(true);
+            showMaster(m_services.scheduler.masterOn());
+        }
+        return;
+    }
     // The edits are gone: the table is read again from the files, and the
     // timers come back on if they were.
     load();
@@ -394,15 +429,11 @@ void TimersWindow::exitAndDiscard()
     }
 }
 
-bool TimersWindow::saveTimerFiles()
+bool TimersWindow::saveTimerFiles(QString *error)
 {
     refreshList();
-    QString error;
-    if (!TimerFiles::save(m_services.table, &error)) {
-        m_services.messages.inform(
-            this, tr("The timers were not saved.\n%1\nYour changes are kept until you save them.").arg(error));
+    if (!TimerFiles::save(m_services.table, error))
         return false;
-    }
     if (m_hooks.focusMainWindow)
         m_hooks.focusMainWindow();
     return true;

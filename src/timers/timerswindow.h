@@ -73,14 +73,16 @@ public:
 
     // "Setup Timers": shows the window, restored if minimised, with the focus.
     void open();
-    // At program end and for "Exit and Discard Changes": offers to save
-    // unsaved changes, stores the position and hides the window.
+    // At program end: offers to save unsaved changes, stores the position and
+    // hides the window.
     void unload();
 
     // The buttons along the bottom.
     // "Close and Save": saves and logs the timers when they changed, then
     // hides the window; a save that fails is told and keeps the window open.
     bool closeAndSave();
+    // Unloads the window, offering to save, and reads the table again from the
+    // files; a save that fails lets the user stay with the changes.
     void exitAndDiscard();
     void showInformation();
 
@@ -92,6 +94,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Ending { ProgramEnd, Discard };
+
     void build();
     QWidget *buildLeft();
     QLayout *buildTitleLine();
@@ -108,7 +112,10 @@ private:
     void showMaster(bool on);
     void showMasterButton(bool on);
     void setManualEntry(bool allowed);
-    bool saveTimerFiles();
+    // False when the user stays with the changes after a failed save.
+    bool unloadFor(Ending ending);
+    bool saveOnUnload(Ending ending);
+    bool saveTimerFiles(QString *error);
     void logSaved();
     void refreshList();
     void focusList();

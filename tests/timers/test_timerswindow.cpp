@@ -1,4 +1,5 @@
 #include "eventsounds.h"
+#include "filesizelimit.h"
 #include "namedchild.h"
 #include "settableclock.h"
 #include "fixturefiles.h"
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void exitAndDiscard_data();
     void exitAndDiscard();
     void unloadAtProgramEnd();
+    void failedSaveOnLeaving_data();
+    void failedSaveOnLeaving();
     void tooltipsOffLeaveOnlyTheFixedOnes();
     void longNameTooltip_data();
     void longNameTooltip();
@@ -474,13 +477,14 @@ void TestTimersWindow::closeAndSaveWritesAndLogs()
 void TestTimersWindow::failedSaveIsToldAndKeepsTheChanges()
 {
     Rig rig;
-    // A folder where the file should go: no file can be put in its place.
-    QVERIFY(QDir().mkpath(rig.inFolder(QStringLiteral("tmr1.trb"))));
     rig.make().show();
     rig.select(QStringLiteral("a.cro"));
     rig.button(QStringLiteral("cmdM(0)"))->click();
 
-    rig.button(QStringLiteral("Command3"))->click();
+    {
+        FileSizeLimit diskFull(0);
+        rig.button(QStringLiteral("Command3"))->click();
+    }
 
     QCOMPARE(rig.messages.texts().size(), 1);
     QVERIFY2(rig.messages.texts().constFirst().contains(QStringLiteral("tmr1.trb")),
@@ -571,6 +575,61 @@ void TestTimersWindow::unloadAtProgramEnd()
     QVERIFY(!rig.window->isVisible());
     // Unloading leaves the master switch alone: the main window stores it as it closes.
     QVERIFY(!rig.log.text().contains(QStringLiteral("Master")));
+}
+
+void TestTimersWindow::failedSaveOnLeaving_data()
+{
+    QTest::addColumn<bool>("programEnd");
+    QTest::addColumn<int>("leave");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("Exit and Discard, No: the changes and the window stay")
+        << false << int(QMessageBox::No) << "Close the timers anyway and lose your changes?";
+    QTest::newRow("Exit and Discard, Yes: the saved timers come back")
+        << false << int(QMessageBox::Yes) << "Close the timers anyway and lose your changes?";
+    QTest::newRow("program end: told the changes are lost")
+        << true << int(QMessageBox::Yes) << "TRB is closing, so your changes to the timers are lost.";
+}
+
+void TestTimersWindow::failedSaveOnLeaving()
+{
+    QFETCH(bool, programEnd);
+    QFETCH(int, leave);
+    QFETCH(QString, told);
+
+    Rig rig;
+    rig.saveFiles();
+    rig.make().show();
+    rig.scheduler.setMasterOn(true);
+    rig.select(QStringLiteral("b.cro"));
+    rig.button(QStringLiteral("cmdM(0)"))->click();
+    rig.messages.queueAnswer(QMessageBox::Yes);
+    rig.messages.queueAnswer(QMessageBox::StandardButton(leave));
+
+    {
+        FileSizeLimit diskFull(0);
+        if (programEnd)
+            rig.window->unload();
+        else
+            rig.button(QStringLiteral("Check3"))->click();
+    }
+
+    const QStringList texts = rig.messages.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.at(1).startsWith(QStringLiteral("The timers were not saved.\n")) && texts.at(1).contains(QStringLiteral("tmr1.trb"))
+                 && texts.at(1).endsWith(told),
+             qPrintable(texts.at(1)));
+    if (!programEnd)
+        QCOMPARE(rig.messages.defaults().at(1), QMessageBox::No);
+    const bool stays = leave == QMessageBox::No;
+    QCOMPARE(rig.window->isVisible(), stays);
+    QCOMPARE(rig.table.timersChanged(), stays);
+    QCOMPARE(rig.scheduler.masterOn(), true);
+    if (!programEnd)
+        QCOMPARE(rig.table.entry(0).macroName, stays ? QStringLiteral("b.cro") : QStringLiteral("a.cro"));
+    TimerTable reread(rig.folder());
+    TimerFiles::load(reread);
+    QCOMPARE(reread.entry(0).macroName, QStringLiteral("a.cro"));
 }
 
 void TestTimersWindow::tooltipsOffLeaveOnlyTheFixedOnes()

@@ -45,7 +45,11 @@ private Q_SLOTS:
     void loadingAppliesTheRules();
     void badFiles_data();
     void badFiles();
-    void failedSaveKeepsTheChangedFlag();
+    void textsRoundTrip_data();
+    void textsRoundTrip();
+    void filesOfOlderVersions_data();
+    void filesOfOlderVersions();
+    void aNameWithALineBreakIsRefused();
     void statusTexts();
 };
 
@@ -210,17 +214,76 @@ void TestTimerTable::badFiles()
     QVERIFY(!f.table.timersChanged());
 }
 
-void TestTimerTable::failedSaveKeepsTheChangedFlag()
+void TestTimerTable::textsRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("letters beyond Latin-1") << QStringLiteral("Światło w kuchni.cro");
+    QTest::newRow("Latin-1 letters") << QStringLiteral("Küche à côté.cro");
+    QTest::newRow("double quotes inside") << QStringLiteral("say \"hi\".cro");
+    QTest::newRow("a double quote at each end") << QStringLiteral("\"quoted\"");
+    QTest::newRow("two double quotes alone") << QStringLiteral("\"\"");
+    QTest::newRow("commas and spaces at the ends") << QStringLiteral(" a, b .cro ");
+    QTest::newRow("a full path") << QStringLiteral("/srv/my macros/日本.cro");
+}
+
+void TestTimerTable::textsRoundTrip()
+{
+    QFETCH(QString, name);
+    Fixture f;
+    f.table.setMacroName(1, name);
+    f.table.setStartTime(1, name);
+    f.table.setMacroName(TimerTable::Loop, name);
+    QString error;
+    QVERIFY2(TimerFiles::save(f.table, &error), qPrintable(error));
+
+    TimerTable reloaded(f.env.programFolder());
+    TimerFiles::load(reloaded);
+    for (int i = 0; i < TimerTable::Count; ++i)
+        QCOMPARE(reloaded.entry(i), f.table.entry(i));
+}
+
+void TestTimerTable::filesOfOlderVersions_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("Latin-1 letters") << QByteArray("\"K\xfc" "che.cro\"\r\n\"\xe9t\xe9.cro\"\r\n")
+                                     << QStringList{QStringLiteral("Küche.cro"), QStringLiteral("été.cro")};
+    QTest::newRow("one byte per character even where two could be UTF-8")
+        << QByteArray("\"\xc3\xbc.cro\"\r\n\"caf\xe9.cro\"\r\n")
+        << QStringList{QStringLiteral("Ã¼.cro"), QStringLiteral("café.cro")};
+    QTest::newRow("a quote in an old name ends it, as it always did")
+        << QByteArray("\"say \"hi\".cro\"\r\n\"b.cro\"\r\n") << QStringList{QStringLiteral("say "), QStringLiteral("b.cro")};
+    QTest::newRow("unquoted fields up to the comma") << QByteArray("  a.cro , 1\r\n\"\"\r\n")
+                                                     << QStringList{QStringLiteral("a.cro"), QString()};
+}
+
+void TestTimerTable::filesOfOlderVersions()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    Fixture f;
+    writeBytes(f.file("tmr1.trb"), bytes);
+    TimerFiles::load(f.table);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(f.table.entry(i).macroName, names.at(i));
+}
+
+void TestTimerTable::aNameWithALineBreakIsRefused()
 {
     Fixture f;
-    f.table.setStartTime(0, QStringLiteral("1:00:00 AM"));
-    // A folder where a timer file should be makes its save fail, even for root.
-    QVERIFY(QDir().mkpath(f.file("tmr2.trb")));
+    QVERIFY(TimerFiles::save(f.table));
+    const QByteArray names = contents(f.file("tmr1.trb"));
+    f.table.setMacroName(2, QStringLiteral("two\nlines.cro"));
+    f.table.setStartTime(2, QStringLiteral("1:00:00 AM"));
+
     QString error;
     QVERIFY(!TimerFiles::save(f.table, &error));
-    QVERIFY(error.contains(QStringLiteral("tmr2.trb")));
+    QVERIFY2(error.contains(QStringLiteral("Timer 3")) && error.contains(QStringLiteral("line break")),
+             qPrintable(error));
     QVERIFY(f.table.timersChanged());
-    QVERIFY2(!contents(f.file("tmr1.trb")).isEmpty(), "the files that could be written are");
+    QCOMPARE(contents(f.file("tmr1.trb")), names);
+    QVERIFY2(contents(f.file("tmr2.trb")).count('"') == 14, "nothing of the set is written");
 }
 
 void TestTimerTable::statusTexts()

@@ -1,0 +1,132 @@
+#include "filecontents.h"
+#include "filesizelimit.h"
+#include "testenvironment.h"
+#include "timerfiles.h"
+#include "timertable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// Every field of a table, one line per timer, so a mixed set shows at a glance.
+QString describe(const TimerTable &table)
+{
+    QString text;
+    for (int i = 0; i < TimerTable::Count; ++i) {
+        const TimerEntry &entry = table.entry(i);
+        text += QStringLiteral("%1 [%2] [%3] on %4 M-F %5 S-S %6\n")
+                    .arg(QString::number(i), entry.macroName, entry.startTime, QString::number(entry.enabled),
+                         QString::number(entry.weekdaysOnly), QString::number(entry.weekendsOnly));
+    }
+    return text + QStringLiteral("flash %1").arg(table.flashMainWindow());
+}
+
+// A program folder with an old set of timers saved, and a new set that
+// differs from it in every one of the three files.
+struct Fixture
+{
+    Fixture()
+    {
+        QDir().mkpath(folder());
+        fill(oldSet, QStringLiteral("a.cro"), QStringLiteral("7:00:00 PM"), false);
+        fill(newSet, QStringLiteral("b.cro"), QStringLiteral("8:30:00 AM"), true);
+        if (!TimerFiles::save(oldSet))
+            qFatal("the old set cannot be saved");
+    }
+
+    static void fill(TimerTable &table, const QString &macro, const QString &time, bool weekends)
+    {
+        for (int i = 0; i < 3; ++i) {
+            table.setMacroName(i, macro);
+            table.setStartTime(i, time);
+            table.setEnabled(i, true);
+            table.setWeekdaysOnly(i, !weekends);
+            table.setWeekendsOnly(i, weekends);
+        }
+        table.setFlashMainWindow(weekends);
+    }
+
+    QString folder() const { return env.programFolder(); }
+    QString file(const QString &name) const { return folder() + QLatin1Char('/') + name; }
+    // The timers as the next start reads them.
+    QString loaded() const
+    {
+        TimerTable table(folder());
+        TimerFiles::load(table);
+        return describe(table);
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    TestEnvironment env;
+    TimerTable oldSet{env.programFolder()};
+    TimerTable newSet{env.programFolder()};
+};
+
+const QStringList kTimerFiles{QStringLiteral("tmr1.trb"), QStringLiteral("tmr2.trb"), QStringLiteral("tmr3.trb")};
+
+} // namespace
+
+class TestTimerFileSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aFullDiskKeepsTheOldSet();
+    void aFileThatCannotBeReplaced();
+};
+
+void TestTimerFileSet::aFullDiskKeepsTheOldSet()
+{
+    Fixture f;
+    QString error;
+    {
+        // The new start times make tmr2.trb the largest file (58 bytes, the
+        // others 43 and 52): only that one runs out of room.
+        FileSizeLimit full(55);
+        QVERIFY(!TimerFiles::save(f.newSet, &error));
+    }
+    QVERIFY2(error.contains(QStringLiteral("tmr2.trb")), qPrintable(error));
+    QVERIFY(f.newSet.timersChanged());
+    QCOMPARE(f.loaded(), describe(f.oldSet));
+    QCOMPARE(f.folderEntries(), kTimerFiles);
+
+    QVERIFY(TimerFiles::save(f.newSet, &error));
+    QCOMPARE(f.loaded(), describe(f.newSet));
+}
+
+void TestTimerFileSet::aFileThatCannotBeReplaced()
+{
+    Fixture f;
+    // A folder full of things where tmr2.trb should be: no file can be renamed over it.
+    QVERIFY(QFile::remove(f.file(QStringLiteral("tmr2.trb"))));
+    QVERIFY(QDir().mkpath(f.file(QStringLiteral("tmr2.trb/inside"))));
+    const QString before = f.loaded();
+
+    QString error;
+    const bool saved = TimerFiles::save(f.newSet, &error);
+    const QString after = f.loaded();
+    QVERIFY2(after == before || after == describe(f.newSet), qPrintable(after));
+    QCOMPARE(saved, after == describe(f.newSet));
+    QCOMPARE(f.newSet.timersChanged(), !saved);
+
+    // A later save while it is still there is told as it ends up.
+    TimerTable later(f.folder());
+    Fixture::fill(later, QStringLiteral("c.cro"), QStringLiteral("9:00:00 PM"), false);
+    const bool savedLater = TimerFiles::save(later, &error);
+    QVERIFY2(savedLater || error.contains(QStringLiteral("tmr2.trb")), qPrintable(error));
+    QCOMPARE(f.loaded(), savedLater ? describe(later) : after);
+
+    // Once it is out of the way, the next load puts the set in place and tidies up.
+    QVERIFY(QDir(f.file(QStringLiteral("tmr2.trb"))).removeRecursively());
+    QCOMPARE(f.loaded(), savedLater ? describe(later) : after);
+    const QStringList withoutTimes{QStringLiteral("tmr1.trb"), QStringLiteral("tmr3.trb")};
+    QCOMPARE(f.folderEntries(), saved || savedLater ? kTimerFiles : withoutTimes);
+}
+
+QTEST_GUILESS_MAIN(TestTimerFileSet)
+#include "test_timerfileset.moc"
