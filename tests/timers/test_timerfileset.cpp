@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -67,6 +68,55 @@ struct Fixture
     TimerTable newSet{env.programFolder()};
 };
 
+// Real file operations, counted as they are asked for. In one way of
+// breaking, the numbered step fails; in the other, that step and all after
+// it do nothing, as when the program stops dead there.
+class BrokenStep final : public FileOperations
+{
+public:
+    enum Way { Fails, StopsDead };
+
+    BrokenStep(Way way, int step)
+        : m_way(way)
+        , m_step(step)
+    {
+    }
+
+    bool write(const QString &path, const QByteArray &bytes, QString *reason) override
+    {
+        return proceed(reason) && real().write(path, bytes, reason);
+    }
+    bool rename(const QString &from, const QString &to, QString *reason) override
+    {
+        return proceed(reason) && real().rename(from, to, reason);
+    }
+    bool remove(const QString &path, QString *reason) override
+    {
+        return proceed(reason) && real().remove(path, reason);
+    }
+    void syncFolder(const QString &folder) override
+    {
+        QString reason;
+        if (proceed(&reason))
+            real().syncFolder(folder);
+    }
+    bool reached() const { return m_count > m_step; }
+
+private:
+    bool proceed(QString *reason)
+    {
+        const int step = m_count++;
+        if (m_way == Fails ? step != m_step : step < m_step)
+            return true;
+        *reason = QStringLiteral("broken on purpose");
+        return false;
+    }
+
+    Way m_way;
+    int m_step;
+    int m_count = 0;
+};
+
 const QStringList kTimerFiles{QStringLiteral("tmr1.trb"), QStringLiteral("tmr2.trb"), QStringLiteral("tmr3.trb")};
 
 } // namespace
@@ -78,6 +128,8 @@ class TestTimerFileSet : public QObject
 private Q_SLOTS:
     void aFullDiskKeepsTheOldSet();
     void aFileThatCannotBeReplaced();
+    void everyStepBroken_data();
+    void everyStepBroken();
 };
 
 void TestTimerFileSet::aFullDiskKeepsTheOldSet()
@@ -126,6 +178,45 @@ void TestTimerFileSet::aFileThatCannotBeReplaced()
     QCOMPARE(f.loaded(), savedLater ? describe(later) : after);
     const QStringList withoutTimes{QStringLiteral("tmr1.trb"), QStringLiteral("tmr3.trb")};
     QCOMPARE(f.folderEntries(), saved || savedLater ? kTimerFiles : withoutTimes);
+}
+
+void TestTimerFileSet::everyStepBroken_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("a step fails") << int(BrokenStep::Fails);
+    QTest::newRow("the program stops dead at a step") << int(BrokenStep::StopsDead);
+}
+
+void TestTimerFileSet::everyStepBroken()
+{
+    QFETCH(int, way);
+    QSet<QString> outcomes;
+    for (int step = 0;; ++step) {
+        Fixture f;
+        BrokenStep broken(BrokenStep::Way(way), step);
+        QString error;
+        const bool saved = TimerFiles::save(f.newSet, &error, broken);
+        if (!broken.reached()) {
+            QVERIFY(saved);
+            break;
+        }
+        // The next start, when files work again.
+        const QString after = f.loaded();
+        const QString where = QStringLiteral("broken at step %1: ").arg(step);
+        QVERIFY2(after == describe(f.oldSet) || after == describe(f.newSet), qPrintable(where + after));
+        outcomes << after;
+        if (way == BrokenStep::Fails) {
+            QVERIFY2(saved == (after == describe(f.newSet)), qPrintable(where + error));
+            QVERIFY2(saved || error.contains(QStringLiteral("broken on purpose")), qPrintable(where + error));
+            QCOMPARE(f.newSet.timersChanged(), !saved);
+        }
+        QVERIFY2(f.folderEntries() == kTimerFiles, qPrintable(where + f.folderEntries().join(u' ')));
+
+        // And the set saves whole again.
+        QVERIFY(TimerFiles::save(f.oldSet, &error));
+        QCOMPARE(f.loaded(), describe(f.oldSet));
+    }
+    QCOMPARE(outcomes.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTimerFileSet)
