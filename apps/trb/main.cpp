@@ -11,6 +11,39 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <optional>
+
+namespace {
+
+// Long enough for a first TRB that is busy loading its windows.
+constexpr int kHandOverTimeoutMs = 15000;
+
+// When another TRB owns the hand-over: gives it the argument and says how
+// this start ends. Nothing when this one is the first and goes on.
+std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QString &argument)
+{
+    // The other one may end meanwhile; then this one can become the first.
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
+            return std::nullopt;
+        const SingleInstance::HandOverResult result =
+            SingleInstance::handOver(instances.runningInstanceName(), argument, QDir::currentPath(), kHandOverTimeoutMs);
+        if (result == SingleInstance::HandOverResult::Acknowledged)
+            return 0;
+        // Never hand the same macro over twice, nor start a second TRB beside
+        // the one that holds the port.
+        if (result == SingleInstance::HandOverResult::NoAnswer)
+            break;
+    }
+    QMessageBox::critical(nullptr, QString(),
+                          QObject::tr("TRB is already running but did not answer on %1.")
+                              .arg(instances.runningInstanceName()));
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // trb --send/--play/--help/--version: no window, no display, no hand-over to a running TRB.
@@ -22,11 +55,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second TRB hands its macro (or nothing) to the first and ends,
-    // touching none of the first one's settings or files.
+    // Before anything else, so that a TRB still starting already takes the
+    // macros of later ones: whoever listens first is TRB, and a later one
+    // hands its macro (or nothing) over and ends, touching none of the first
+    // one's settings or files.
     const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (SingleInstance::handOverToRunningInstance(IniSettingsStore(), argument, QDir::currentPath()))
-        return 0;
+    IniSettingsStore instanceSettings;
+    InstanceServer instances(instanceSettings);
+    if (const std::optional<int> exitCode = handOverToFirstInstance(instances, argument))
+        return *exitCode;
     // Resolved before TRB moves into its program folder.
     const QString macroPath = SingleInstance::argumentPath(argument, QDir::currentPath());
 
@@ -40,7 +77,7 @@ int main(int argc, char *argv[])
     MessageBoxes messages;
     DialogDatabasePrompt databasePrompt(folder);
     EffectSoundPlayer soundPlayer;
-    TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath});
+    TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
     trb.start();
     return app.exec();
 }

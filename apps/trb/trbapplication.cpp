@@ -46,8 +46,14 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     , m_pacer(HoldTimePacer::holdTimeFrom(m_settings))
     , m_port(m_pacer, m_waiter)
     , m_sounds(TrbSounds, m_settings, environment.soundPlayer, environment.programFolder)
+    , m_instanceServer(environment.instanceServer)
     , m_timerClock(environment.timerClock ? *environment.timerClock : m_systemClock)
 {
+    if (!m_instanceServer) {
+        m_ownInstanceServer = std::make_unique<InstanceServer>(m_settings);
+        m_instanceServer = m_ownInstanceServer.get();
+    }
+    connect(m_instanceServer, &InstanceServer::handOver, this, &TrbApplication::receiveHandOver);
 }
 
 TrbApplication::~TrbApplication() = default;
@@ -67,6 +73,13 @@ void TrbApplication::echoSimulatedCommands()
 
 void TrbApplication::start()
 {
+    // Before anything else: a TRB that is starting already takes hand-overs.
+    if (!m_instanceServer->isListening()
+        && m_instanceServer->listen() == InstanceServer::ListenResult::OtherInstanceRunning) {
+        // Another TRB came first: it stays, this one ends.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
     echoSimulatedCommands();
     m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
     if (!m_location.path.isEmpty())
@@ -148,23 +161,31 @@ void TrbApplication::loadMainWindow()
                                                             m_quickSetup.get(), m_soundSetup.get()})
         Tooltips::apply(window, m_main->preferences().tooltipsOn());
 
+    if (m_port.simulated())
+        showMonitor();
+    becomeReady();
+}
+
+void TrbApplication::receiveHandOver(const QString &path)
+{
+    if (m_ready)
+        playHandedOver(path);
+    else
+        m_pendingHandOvers.append(path);
+}
+
+void TrbApplication::becomeReady()
+{
+    // The macro TRB was started with first, then those handed over meanwhile,
+    // each once, in the order they came; more may come while they play.
     if (!m_environment.macroArgument.isEmpty()) {
         m_splash->hide();
         playHandedOver(m_environment.macroArgument);
         m_waiter.waitSeconds(1);
     }
-
-    // Later instances hand their macro over to this one.
-    m_instanceServer = std::make_unique<InstanceServer>(m_settings);
-    if (m_instanceServer->listen() == InstanceServer::ListenResult::OtherInstanceRunning) {
-        // Another TRB came up while this one started: it stays, this one ends.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        return;
-    }
-    connect(m_instanceServer.get(), &InstanceServer::handOver, this, &TrbApplication::playHandedOver);
-
-    if (m_port.simulated())
-        showMonitor();
+    while (!m_pendingHandOvers.isEmpty())
+        playHandedOver(m_pendingHandOvers.takeFirst());
+    m_ready = true;
 }
 
 PlayerContext TrbApplication::playerContext()

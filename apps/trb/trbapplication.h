@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,9 @@ public:
         QString macroArgument = {};
         // The time of day the timers read; empty for the system's clock.
         TimerClock *timerClock = nullptr;
+        // The hand-over server main made listen before anything else; null
+        // makes TRB listen itself at the start.
+        InstanceServer *instanceServer = nullptr;
     };
 
     explicit TrbApplication(const Environment &environment, QObject *parent = nullptr);
@@ -71,6 +75,8 @@ public:
     Q_DISABLE_COPY_MOVE(TrbApplication)
 
     // The start routine; the main window follows when the splash closes.
+    // Macros handed over before then are played in their order once TRB is
+    // ready, after the one it was started with.
     void start();
 
     SplashWindow *splash() const { return m_splash.get(); }
@@ -103,6 +109,8 @@ Q_SIGNALS:
 
 private:
     void echoSimulatedCommands();
+    void receiveHandOver(const QString &path);
+    void becomeReady();
     void splashClosed();
     void loadMainWindow();
     void showPortSetup();
@@ -128,7 +136,11 @@ private:
     EventLoopWaiter m_waiter;
     FireCrackerPort m_port;
     EventSounds m_sounds;
-    std::unique_ptr<InstanceServer> m_instanceServer;
+    std::unique_ptr<InstanceServer> m_ownInstanceServer;
+    InstanceServer *m_instanceServer;
+    // Hand-overs waiting until TRB is ready, in their order.
+    QStringList m_pendingHandOvers;
+    bool m_ready = false;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<PauseDialog> m_pauseDialog;
     std::unique_ptr<MacroRecorder> m_macroRecorder;

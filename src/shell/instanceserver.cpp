@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kProbeTimeoutMs = 500;
-constexpr int kLockTimeoutMs = 3000;
 
 // Where QLocalServer puts a socket of that name.
 QString socketPath(const QString &name)
@@ -80,31 +79,60 @@ InstanceServer::InstanceServer(SettingsStore &settings, const QString &serverNam
     connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
 }
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer()
+{
+    // The socket goes before the lock, so a newcomer that takes the lock
+    // finds no one answering here.
+    m_server->close();
+}
 
 InstanceServer::ListenResult InstanceServer::listen()
 {
     if (m_server->isListening())
         return ListenResult::Listening;
-    // Two starts at the same moment take turns, so the second one finds the
-    // first listening. Without the lock (it could not be made) the check
-    // below still holds for every start that is not simultaneous.
-    QLockFile turn(socketPath(m_serverName) + QStringLiteral(".lock"));
-    turn.tryLock(kLockTimeoutMs);
-    // Qt's owner-only listen renames its socket over whatever has the name,
-    // so a live instance has to be found before, not by a failing listen.
-    switch (holderOf(m_serverName)) {
-    case Holder::Us:
+    m_runningInstance.clear();
+    // Whoever takes the lock first is the first instance, also when two start
+    // at the same moment; a lock left by a crash is taken over (its process
+    // is gone). It is never given up for age: a TRB runs for weeks.
+    m_lock = std::make_unique<QLockFile>(socketPath(m_serverName) + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        const bool held = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+        if (!held)
+            return ListenResult::Failed;
+        m_runningInstance = m_serverName;
         return ListenResult::OtherInstanceRunning;
-    case Holder::SomeoneElse:
-        return ListenResult::Failed;
-    case Holder::Nobody:
-        break;
+    }
+    // The lock tells only about instances that share this socket folder. A
+    // TRB started with another runtime folder (from a desktop session, where
+    // this one comes from a plain shell) published where it listens; and
+    // Qt's owner-only listen renames its socket over whatever has the name,
+    // so a live one has to be found before, not by a failing listen.
+    const QString published = SettingKeys::ActiveWindowHandle.read(m_settings);
+    for (const QString &name : {m_serverName, published}) {
+        if (name.isEmpty())
+            continue;
+        switch (holderOf(name)) {
+        case Holder::Us:
+            m_lock.reset();
+            m_runningInstance = name;
+            return ListenResult::OtherInstanceRunning;
+        case Holder::SomeoneElse:
+            if (name != m_serverName)
+                continue;
+            m_lock.reset();
+            return ListenResult::Failed;
+        case Holder::Nobody:
+            break;
+        }
     }
     // A socket file left by a crashed instance.
     QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName))
+    if (!m_server->listen(m_serverName)) {
+        m_lock.reset();
         return ListenResult::Failed;
+    }
     // The full path, so a later instance with another TMPDIR finds it too.
     SettingKeys::ActiveWindowHandle.write(m_settings, m_server->fullServerName());
     return ListenResult::Listening;

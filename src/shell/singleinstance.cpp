@@ -1,14 +1,13 @@
 #include "singleinstance.h"
 
-#include "settingkeys.h"
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStringDecoder>
-#include <QTimer>
+#include <QThread>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,21 +58,27 @@ QString argumentPath(const QString &argument, const QString &workingFolder)
     return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path));
 }
 
-bool handOverToRunningInstance(const SettingsStore &settings, const QString &argument, const QString &workingFolder,
-                               int timeoutMs)
+HandOverResult handOver(const QString &serverName, const QString &argument, const QString &workingFolder,
+                        int timeoutMs)
 {
-    const QString name = SettingKeys::ActiveWindowHandle.read(settings);
-    if (name.isEmpty())
-        return false;
     const QDeadlineTimer deadline(timeoutMs);
+    // The first instance takes its lock just before it listens: a newcomer
+    // can come between the two, but not for long.
+    const QDeadlineTimer connectDeadline(std::min(timeoutMs, 1000));
+    constexpr int retryMs = 20;
     QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(int(deadline.remainingTime())))
-        return false;
+    for (;;) {
+        socket.connectToServer(serverName);
+        if (socket.waitForConnected(int(connectDeadline.remainingTime())))
+            break;
+        if (connectDeadline.remainingTime() <= retryMs)
+            return HandOverResult::NobodyListening;
+        QThread::msleep(retryMs);
+    }
     // A path is private: never tell it to another user's process.
     if (!isOurUser(socket)) {
         socket.abort();
-        return false;
+        return HandOverResult::NobodyListening;
     }
     socket.write(argumentPath(argument, workingFolder).toUtf8() + '\n');
     // Only the first few bytes matter: anything but "OK" is no answer.
@@ -85,12 +90,7 @@ bool handOverToRunningInstance(const SettingsStore &settings, const QString &arg
         answer += socket.read(maxAnswer - answer.size());
     }
     socket.abort();
-    return answer == Acknowledgement;
-}
-
-bool isAnotherInstanceRunning(const SettingsStore &settings, int timeoutMs)
-{
-    return handOverToRunningInstance(settings, QString(), QString(), timeoutMs);
+    return answer == Acknowledgement ? HandOverResult::Acknowledged : HandOverResult::NoAnswer;
 }
 
 qint64 peerUserId(qintptr socketDescriptor)

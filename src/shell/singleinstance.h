@@ -5,12 +5,16 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QLocalServer;
+class QLockFile;
 class QLocalSocket;
 
-// One TRB per user. The first instance listens on a local socket and
-// publishes its name under ActiveWindow/Handle; a later instance sends its
-// macro path (or an empty line) there, waits for "OK" and ends.
+// One TRB per user. The first instance holds a lock file beside its local
+// socket for its whole run, listens on the socket and publishes its name
+// under ActiveWindow/Handle; a later instance finds the lock taken, sends its
+// macro path (or an empty line) to the socket, waits for "OK" and ends.
 namespace SingleInstance {
 
 // Longest line a hand-over may carry; longer input is dropped unread.
@@ -27,14 +31,19 @@ QString defaultServerName();
 // made absolute against workingFolder. Empty stays empty.
 QString argumentPath(const QString &argument, const QString &workingFolder);
 
-// Sends argumentPath(argument, workingFolder) to the instance published in
-// the settings. True when a running instance acknowledged it; false when none
-// answered, so this one is the first.
-bool handOverToRunningInstance(const SettingsStore &settings, const QString &argument, const QString &workingFolder,
-                               int timeoutMs = DefaultTimeoutMs);
+enum class HandOverResult {
+    Acknowledged,
+    // Nothing of ours listens there: the instance has ended.
+    NobodyListening,
+    // Connected, but no acknowledgement in time: the path may still be played.
+    NoAnswer,
+};
 
-// An empty hand-over: a running instance answers it and does nothing.
-bool isAnotherInstanceRunning(const SettingsStore &settings, int timeoutMs = DefaultTimeoutMs);
+// Sends argumentPath(argument, workingFolder) to the instance listening on
+// serverName and waits for its answer. An instance that is still starting
+// may not listen yet: connecting is retried until the deadline.
+HandOverResult handOver(const QString &serverName, const QString &argument, const QString &workingFolder,
+                        int timeoutMs = DefaultTimeoutMs);
 
 // The user id of the process at the other end of a connected local socket,
 // or -1 when it cannot be told.
@@ -50,7 +59,8 @@ class InstanceServer final : public QObject
 public:
     enum class ListenResult {
         Listening,
-        // Another live instance holds the name: this one should end.
+        // Another live instance, also one still starting, owns the hand-over:
+        // this one hands over to runningInstanceName() and ends.
         OtherInstanceRunning,
         Failed,
     };
@@ -60,9 +70,13 @@ public:
     ~InstanceServer() override;
     Q_DISABLE_COPY_MOVE(InstanceServer)
 
-    // Listens, taking over a socket file left by a crashed instance, and
-    // publishes the socket's full path under ActiveWindow/Handle.
+    // Takes the lock that makes this instance the first, listens (taking over
+    // a socket file left by a crashed instance) and publishes the socket's
+    // full path under ActiveWindow/Handle. The lock is held until this
+    // object ends, so a live instance never loses its name to a newcomer.
     ListenResult listen();
+    // Where the instance found by listen() takes hand-overs.
+    QString runningInstanceName() const { return m_runningInstance; }
     bool isListening() const;
     QString fullServerName() const;
     // A connection that has not sent its line by then is dropped, so a
@@ -79,6 +93,8 @@ private:
 
     SettingsStore &m_settings;
     QString m_serverName;
+    QString m_runningInstance;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server;
     int m_idleTimeoutMs = 5000;
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -37,10 +39,11 @@ Result whileServing(std::function<Result()> client)
     return future.get();
 }
 
-bool handOver(const SettingsStore &settings, const QString &argument, const QString &workingFolder)
+bool handOver(const QString &serverName, const QString &argument, const QString &workingFolder)
 {
     return whileServing<bool>([&] {
-        return SingleInstance::handOverToRunningInstance(settings, argument, workingFolder, 3000);
+        return SingleInstance::handOver(serverName, argument, workingFolder, 3000)
+            == SingleInstance::HandOverResult::Acknowledged;
     });
 }
 
@@ -84,6 +87,19 @@ bool makeStaleSocket(const QString &path)
     const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return bound && QFileInfo::exists(path);
+}
+
+// What a crashed instance leaves behind: a lock file whose process is gone.
+bool makeStaleLock(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(path);
+        lock.tryLock(0);
+        ::_exit(0); // no destructor: the lock file stays
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && QFileInfo::exists(path);
 }
 
 bool writeFile(const QString &path, const QByteArray &content = "\"0110000000000000 0001\"\r\n")
@@ -160,6 +176,10 @@ private Q_SLOTS:
     void silentClientIsDropped();
     void staleSocketFileIsTakenOver();
     void liveInstanceIsLeftAlone();
+    void listenDecidesWhoIsFirst_data();
+    void listenDecidesWhoIsFirst();
+    void nextInstanceListensOnceTheFirstEnds();
+    void handOverWaitsForAnInstanceStillStarting();
     void noRunningInstance_data();
     void noRunningInstance();
     void argumentPath_data();
@@ -180,7 +200,7 @@ void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFileInfo(first.socketPath).permissions() & others, QFileDevice::Permissions());
 
-    QVERIFY(whileServing<bool>([&] { return SingleInstance::isAnotherInstanceRunning(first.settings, 3000); }));
+    QVERIFY(::handOver(first.socketPath, QString(), QString()));
     QCOMPARE(first.played->count(), 0);
 
     QLocalSocket socket;
@@ -229,7 +249,7 @@ void TestSingleInstance::handOver()
         QSKIP("file permissions do not bind this user");
     const auto resolve = [&](QString text) { return text.replace(QLatin1String("<root>"), first.env.root()); };
 
-    QVERIFY(::handOver(first.settings, resolve(argument), resolve(workingFolder)));
+    QVERIFY(::handOver(first.socketPath, resolve(argument), resolve(workingFolder)));
 
     const QStringList expected = played.isEmpty() ? QStringList() : QStringList{resolve(played)};
     QCOMPARE(first.playedPaths(), expected);
@@ -272,7 +292,7 @@ void TestSingleInstance::badInputIsDroppedAndServingGoesOn()
     QCOMPARE(first.playedPaths(), played ? QStringList{first.macro} : QStringList());
 
     first.played->clear();
-    QVERIFY2(::handOver(first.settings, first.macro, QStringLiteral("/")), "the server still serves");
+    QVERIFY2(::handOver(first.socketPath, first.macro, QStringLiteral("/")), "the server still serves");
     QCOMPARE(first.playedPaths(), QStringList{first.macro});
 }
 
@@ -304,7 +324,7 @@ void TestSingleInstance::staleSocketFileIsTakenOver()
     QCOMPARE(server.listen(), InstanceServer::ListenResult::Listening);
 
     QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), path);
-    QVERIFY(::handOver(settings, macro, QStringLiteral("/")));
+    QVERIFY(::handOver(path, macro, QStringLiteral("/")));
     QCOMPARE(played.count(), 1);
     QCOMPARE(played.at(0).at(0).toString(), macro);
 }
@@ -317,42 +337,127 @@ void TestSingleInstance::liveInstanceIsLeftAlone()
 
     InstanceServer second(secondSettings, first.socketPath);
     QCOMPARE(second.listen(), InstanceServer::ListenResult::OtherInstanceRunning);
+    QCOMPARE(second.runningInstanceName(), first.socketPath);
     QVERIFY(!second.isListening());
     QVERIFY(!secondSettings.contains(QStringLiteral("ActiveWindow"), QStringLiteral("Handle")));
-    QVERIFY2(::handOver(first.settings, first.macro, QStringLiteral("/")), "the first instance's socket is intact");
+    QVERIFY2(::handOver(first.socketPath, first.macro, QStringLiteral("/")), "the first instance's socket is intact");
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::listenDecidesWhoIsFirst_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<QString>("runningAt");
+
+    QTest::newRow("nothing there: first") << QStringLiteral("nothing") << true << QString();
+    QTest::newRow("lock held by an instance still starting: hands over to it")
+        << QStringLiteral("starting") << false << QStringLiteral("<socket>");
+    QTest::newRow("lock left by a crash: first") << QStringLiteral("crashed") << true << QString();
+    QTest::newRow("instance of another runtime folder published: hands over there")
+        << QStringLiteral("elsewhere") << false << QStringLiteral("<elsewhere>");
+    QTest::newRow("published socket of a crash: first") << QStringLiteral("published crash") << true << QString();
+}
+
+void TestSingleInstance::listenDecidesWhoIsFirst()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, first);
+    QFETCH(QString, runningAt);
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString socket = env.filePath(QStringLiteral("trb.sock"));
+    const QString elsewhere = env.filePath(QStringLiteral("other/trb.sock"));
+    QVERIFY(QDir().mkpath(env.filePath(QStringLiteral("other"))));
+    QLockFile starting(socket + QStringLiteral(".lock"));
+    std::unique_ptr<InstanceServer> other;
+    if (before == u"starting") {
+        QVERIFY(starting.tryLock(0));
+    } else if (before == u"crashed") {
+        QVERIFY(makeStaleLock(socket + QStringLiteral(".lock")));
+    } else if (before == u"elsewhere") {
+        other = std::make_unique<InstanceServer>(settings, elsewhere);
+        QCOMPARE(other->listen(), InstanceServer::ListenResult::Listening);
+    } else if (before == u"published crash") {
+        QVERIFY(makeStaleSocket(elsewhere));
+        SettingKeys::ActiveWindowHandle.write(settings, elsewhere);
+    }
+
+    InstanceServer server(settings, socket);
+    const InstanceServer::ListenResult result = server.listen();
+
+    QCOMPARE(result, first ? InstanceServer::ListenResult::Listening : InstanceServer::ListenResult::OtherInstanceRunning);
+    QCOMPARE(server.isListening(), first);
+    runningAt.replace(QLatin1String("<socket>"), socket).replace(QLatin1String("<elsewhere>"), elsewhere);
+    QCOMPARE(server.runningInstanceName(), runningAt);
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), first ? socket : other ? elsewhere : QString());
+    if (other)
+        QVERIFY2(other->isListening(), "the running instance keeps its socket");
+}
+
+void TestSingleInstance::nextInstanceListensOnceTheFirstEnds()
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString socket = env.filePath(QStringLiteral("trb.sock"));
+    auto first = std::make_unique<InstanceServer>(settings, socket);
+    QCOMPARE(first->listen(), InstanceServer::ListenResult::Listening);
+    InstanceServer next(settings, socket);
+    QCOMPARE(next.listen(), InstanceServer::ListenResult::OtherInstanceRunning);
+
+    first.reset();
+    QCOMPARE(next.listen(), InstanceServer::ListenResult::Listening);
+    QVERIFY(next.runningInstanceName().isEmpty());
+}
+
+void TestSingleInstance::handOverWaitsForAnInstanceStillStarting()
+{
+    // The first instance holds its lock and is about to listen when the
+    // newcomer connects.
+    Running first;
+    QVERIFY(writeFile(first.macro));
+    first.server = std::make_unique<InstanceServer>(first.settings, first.socketPath);
+    first.played = std::make_unique<QSignalSpy>(first.server.get(), &InstanceServer::handOver);
+    auto newcomer = std::async(std::launch::async, [&] {
+        return SingleInstance::handOver(first.socketPath, first.macro, QStringLiteral("/"), 5000);
+    });
+    QTest::qWait(200);
+    QCOMPARE(first.server->listen(), InstanceServer::ListenResult::Listening);
+    while (newcomer.wait_for(0ms) != std::future_status::ready)
+        QTest::qWait(5);
+
+    QCOMPARE(newcomer.get(), SingleInstance::HandOverResult::Acknowledged);
     QCOMPARE(first.playedPaths(), QStringList{first.macro});
 }
 
 void TestSingleInstance::noRunningInstance_data()
 {
-    QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("staleFile");
 
-    QTest::newRow("nothing published") << QString() << false;
-    QTest::newRow("published socket is gone") << QStringLiteral("<root>/trb.sock") << false;
+    QTest::newRow("socket is gone") << QStringLiteral("<root>/trb.sock") << false;
     QTest::newRow("socket file left by a crash") << QStringLiteral("<root>/trb.sock") << true;
     QTest::newRow("a window handle from an old version") << QStringLiteral("1311052") << false;
 }
 
 void TestSingleInstance::noRunningInstance()
 {
-    QFETCH(QString, handle);
+    QFETCH(QString, name);
     QFETCH(bool, staleFile);
     TestEnvironment env;
-    MemorySettingsStore settings;
-    handle.replace(QLatin1String("<root>"), env.root());
+    name.replace(QLatin1String("<root>"), env.root());
     if (staleFile)
-        QVERIFY(makeStaleSocket(handle));
-    if (!handle.isEmpty())
-        SettingKeys::ActiveWindowHandle.write(settings, handle);
+        QVERIFY(makeStaleSocket(name));
     const QString macro = env.filePath(QStringLiteral("lights.cro"));
     QVERIFY(writeFile(macro));
 
+    // Nobody comes to listen: the hand-over gives up soon, not at the end of
+    // the time it would wait for an answer.
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!SingleInstance::handOverToRunningInstance(settings, macro, QStringLiteral("/"), 5000));
-    QVERIFY(!SingleInstance::isAnotherInstanceRunning(settings, 5000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    QCOMPARE(SingleInstance::handOver(name, macro, QStringLiteral("/"), 20000),
+             SingleInstance::HandOverResult::NobodyListening);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
 }
 
 void TestSingleInstance::argumentPath_data()

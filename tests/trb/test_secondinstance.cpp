@@ -1,5 +1,6 @@
 // Real TRB processes: a second one hands its macro (or nothing) to the first
-// and ends, leaving the first one and its settings untouched.
+// and ends, leaving the first one and its settings untouched, also while the
+// first is still starting.
 #include "filecontents.h"
 #include "programfolder.h"
 #include "testenvironment.h"
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void secondInstanceEndsSilently();
     void secondInstanceHandsItsMacroOver();
     void firstInstancePlaysItsArgument();
+    void secondStartedWhileTheFirstStartsHandsOver();
+    void twoStartedTogetherLeaveOneThatPlaysBoth();
 };
 
 void TestSecondInstance::secondInstanceEndsSilently()
@@ -119,6 +122,59 @@ void TestSecondInstance::firstInstancePlaysItsArgument()
     QProcess &trb = f.start({QStringLiteral("\"start.cro\"")}, f.env.root());
     QByteArray output;
     QTRY_VERIFY_WITH_TIMEOUT((output += trb.readAllStandardOutput()).contains("0110010000000000"), 10000);
+}
+
+void TestSecondInstance::secondStartedWhileTheFirstStartsHandsOver()
+{
+    Fixture f;
+    // Long enough that the first is still playing it, as part of its start,
+    // when the second comes.
+    const QString one = f.macro(f.env.filePath(QStringLiteral("one.cro")),
+                                "\"01100000000000000001\"\r\n\"01100100000000000001\"\r\n");
+    const QString two = f.macro(f.env.filePath(QStringLiteral("two.cro")), "\"01110000000100000.25\"\r\n");
+    QProcess &first = f.start({one});
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("0110000000000000"), 10000);
+    QVERIFY(!output.contains("0110010000000000"));
+
+    QProcess &second = f.start({two});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardOutput().isEmpty());
+
+    // The first plays its own macro to the end, then the one handed over, on its port.
+    QTRY_VERIFY_WITH_TIMEOUT((output += first.readAllStandardOutput()).contains("0111000000010000"), 15000);
+    QVERIFY(output.indexOf("0110010000000000") < output.indexOf("0111000000010000"));
+    QCOMPARE(output.count("0111000000010000"), 1);
+    QCOMPARE(first.state(), QProcess::Running);
+}
+
+void TestSecondInstance::twoStartedTogetherLeaveOneThatPlaysBoth()
+{
+    Fixture f;
+    const QString one = f.macro(f.env.filePath(QStringLiteral("one.cro")), "\"01100100000000000.25\"\r\n");
+    const QString two = f.macro(f.env.filePath(QStringLiteral("two.cro")), "\"01110000000100000.25\"\r\n");
+    QProcess &a = f.start({one});
+    QProcess &b = f.start({two});
+
+    QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 15000);
+    const bool aEnded = a.state() == QProcess::NotRunning;
+    QProcess &ended = aEnded ? a : b;
+    QProcess &running = aEnded ? b : a;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QVERIFY(ended.readAllStandardOutput().isEmpty());
+
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += running.readAllStandardOutput()).contains("0110010000000000")
+                                 && output.contains("0111000000010000"),
+                             15000);
+    QTest::qWait(500);
+    output += running.readAllStandardOutput();
+    QCOMPARE(output.count("0110010000000000"), 1);
+    QCOMPARE(output.count("0111000000010000"), 1);
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestSecondInstance)
