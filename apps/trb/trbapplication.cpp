@@ -82,6 +82,8 @@ void TrbApplication::start()
     }
     echoSimulatedCommands();
     m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
+    if (!m_location.notice.isEmpty())
+        m_environment.messages.inform(nullptr, m_location.notice);
     if (!m_location.path.isEmpty())
         m_database = std::make_unique<TrbDatabase>(m_location.path);
     m_row = std::make_unique<SettingsRowKeeper>(m_database.get());

@@ -18,27 +18,37 @@ DatabaseDialog::DatabaseDialog(const QString &programFolder, QWidget *parent)
     // A title but no close box; a tool window stays out of the task bar.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    m_message = new QLabel(tr("Please confirm the location of Torlund's database 'trb.tbz'.") + QStringLiteral("\n\n")
-                               + tr("Search for Database ? "),
-                           this);
+    m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
     m_message->setWordWrap(true);
+    // A path may be long and the user may want to copy it.
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setProblem(QString());
 
     m_yes = new QPushButton(tr("&Yes"), this);
     m_yes->setObjectName(QStringLiteral("cmdYes"));
+    m_yes->setAccessibleName(tr("Yes, search for the database"));
     m_yes->setDefault(true);
+    m_fresh = new QPushButton(tr("Make a &Fresh One"), this);
+    m_fresh->setObjectName(QStringLiteral("cmdFresh"));
+    m_fresh->setAccessibleName(tr("Make a fresh database"));
+    m_fresh->setToolTip(tr("Makes a new trb.tbz with first settings in the program folder; a file already "
+                           "there is kept under another name."));
     m_no = new QPushButton(tr("&No"), this);
     m_no->setObjectName(QStringLiteral("cmdNo"));
+    m_no->setAccessibleName(tr("No, go on without a database"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_yes);
+    buttons->addWidget(m_fresh);
     buttons->addWidget(m_no);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
     layout->addLayout(buttons);
 
     connect(m_yes, &QPushButton::clicked, this, &DatabaseDialog::search);
+    connect(m_fresh, &QPushButton::clicked, this, &DatabaseDialog::makeFresh);
     connect(m_no, &QPushButton::clicked, this, &DatabaseDialog::decline);
 
     adjustSize();
@@ -48,6 +58,25 @@ DatabaseDialog::DatabaseDialog(const QString &programFolder, QWidget *parent)
 void DatabaseDialog::setFileChooser(FileChooser chooser)
 {
     m_fileChooser = std::move(chooser);
+}
+
+void DatabaseDialog::setProblem(const QString &problem)
+{
+    const QString question = tr("Please confirm the location of Torlund's database 'trb.tbz'.") + QStringLiteral("\n\n")
+        + tr("Search for Database ? ");
+    m_message->setText(problem.isEmpty() ? question : problem + QStringLiteral("\n\n") + question);
+    m_message->setAccessibleName(m_message->text());
+    adjustSize();
+    centreOnScreen();
+}
+
+DatabaseAnswer DatabaseDialog::answer() const
+{
+    if (m_freshChosen)
+        return {DatabaseAnswer::Choice::MakeFresh};
+    if (!m_chosenPath.isEmpty())
+        return {DatabaseAnswer::Choice::UseFile, m_chosenPath};
+    return {};
 }
 
 std::unique_ptr<QFileDialog> DatabaseDialog::makeFileDialog(QWidget *parent, const QString &startFolder)
@@ -72,6 +101,7 @@ QString DatabaseDialog::chooseWithFileDialog(QWidget *parent, const QString &sta
 void DatabaseDialog::search()
 {
     m_chosenPath.clear();
+    m_freshChosen = false;
     const QString chosen = m_fileChooser ? m_fileChooser(this, m_programFolder) : QString();
     hide();
     if (chosen.isEmpty()) {
@@ -82,9 +112,17 @@ void DatabaseDialog::search()
     accept();
 }
 
+void DatabaseDialog::makeFresh()
+{
+    m_chosenPath.clear();
+    m_freshChosen = true;
+    accept();
+}
+
 void DatabaseDialog::decline()
 {
     m_chosenPath.clear();
+    m_freshChosen = false;
     reject();
 }
 
@@ -104,11 +142,12 @@ DialogDatabasePrompt::DialogDatabasePrompt(const QString &programFolder, QWidget
 {
 }
 
-QString DialogDatabasePrompt::askForDatabase()
+DatabaseAnswer DialogDatabasePrompt::askAboutDatabase(const DatabaseQuestion &question)
 {
     DatabaseDialog dialog(m_programFolder, m_parent);
     if (m_fileChooser)
         dialog.setFileChooser(m_fileChooser);
+    dialog.setProblem(question.problem);
     dialog.exec();
-    return dialog.chosenPath();
+    return dialog.answer();
 }

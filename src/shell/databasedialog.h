@@ -12,7 +12,8 @@ class QFileDialog;
 class QLabel;
 class QPushButton;
 
-// frmDBDialog: asks whether to search for trb.tbz when start-up did not find it.
+// frmDBDialog: says what is wrong with trb.tbz when start-up cannot use it,
+// and asks whether to search for it, make a fresh one, or go on without.
 class DatabaseDialog final : public QDialog
 {
     Q_OBJECT
@@ -25,8 +26,11 @@ public:
     Q_DISABLE_COPY_MOVE(DatabaseDialog)
 
     void setFileChooser(FileChooser chooser);
-    // The file chosen after "Yes"; empty after "No" or a cancelled search.
+    // Put before the question: which file, and what is wrong with it.
+    void setProblem(const QString &problem);
+    // The file chosen after "Yes"; empty after "No", "Fresh" or a cancelled search.
     QString chosenPath() const { return m_chosenPath; }
+    DatabaseAnswer answer() const;
 
     // The open-file dialog the default chooser runs, set up but not shown.
     static std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &startFolder);
@@ -34,14 +38,17 @@ public:
 
 private:
     void search();
+    void makeFresh();
     void decline();
     void centreOnScreen();
 
     QString m_programFolder;
     QString m_chosenPath;
+    bool m_freshChosen = false;
     FileChooser m_fileChooser;
     QLabel *m_message = nullptr;
     QPushButton *m_yes = nullptr;
+    QPushButton *m_fresh = nullptr;
     QPushButton *m_no = nullptr;
 };
 
@@ -52,7 +59,7 @@ public:
     explicit DialogDatabasePrompt(const QString &programFolder, QWidget *parent = nullptr);
 
     void setFileChooser(DatabaseDialog::FileChooser chooser) { m_fileChooser = std::move(chooser); }
-    QString askForDatabase() override;
+    DatabaseAnswer askAboutDatabase(const DatabaseQuestion &question) override;
 
 private:
     QString m_programFolder;

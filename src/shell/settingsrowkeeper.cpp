@@ -1,13 +1,20 @@
 #include "settingsrowkeeper.h"
 
+#include "firecrackerport.h"
 #include "trbdatabase.h"
 
 SettingsRowKeeper::SettingsRowKeeper(TrbDatabase *database, QObject *parent)
     : QObject(parent)
     , m_database(database)
 {
-    if (m_database)
-        m_row = m_database->loadSettingsRow().value_or(SettingsRow{});
+    std::optional<SettingsRow> stored = m_database ? m_database->loadSettingsRow() : std::nullopt;
+    if (stored) {
+        m_row = *stored;
+    } else {
+        // An empty port field means port 1: without a row nobody chose a
+        // port, and raising the lines of whatever sits on port 1 could do harm.
+        m_row.comPort = FireCrackerPort::NotSetUp;
+    }
 }
 
 void SettingsRowKeeper::change(const std::function<void(SettingsRow &)> &edit)

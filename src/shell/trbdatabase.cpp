@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryFile>
@@ -132,7 +133,7 @@ bool createTables(QSqlDatabase &database)
     return true;
 }
 
-bool buildFreshFile(const QString &filePath)
+bool buildFreshFile(const QString &filePath, QString &error)
 {
     const QString connectionName = uniqueConnectionName();
     bool built = false;
@@ -144,6 +145,9 @@ bool buildFreshFile(const QString &filePath)
             if (!built)
                 database.rollback();
         }
+        if (!built)
+            error = database.lastError().isValid() ? database.lastError().text()
+                                                   : TrbDatabase::tr("its tables could not be written");
         database.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
@@ -169,36 +173,68 @@ QString TrbDatabase::tableName(int houseIndex)
     return QString(QLatin1Char(char('A' + houseIndex)));
 }
 
-bool TrbDatabase::create(const QString &path)
+bool TrbDatabase::create(const QString &path, QString *error)
 {
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     const QFileInfo target(path);
     if (path.isEmpty() || target.exists() || target.isSymLink())
-        return false;
+        return fail(tr("a file of that name is already there"));
 
     QTemporaryFile temporary(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
-        return false;
+        return fail(temporary.errorString());
     temporary.close();
-    if (!buildFreshFile(temporary.fileName()))
-        return false;
+    QString buildError;
+    if (!buildFreshFile(temporary.fileName(), buildError))
+        return fail(buildError);
     // A temporary file is private to its owner; the database is an ordinary file.
     temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                              | QFileDevice::ReadOther);
     // QFile::rename never replaces an existing file.
-    if (!QFile::rename(temporary.fileName(), target.absoluteFilePath()))
-        return false;
+    QFile built(temporary.fileName());
+    if (!built.rename(target.absoluteFilePath()))
+        return fail(built.errorString());
     temporary.setAutoRemove(false);
     return true;
 }
 
 std::optional<SettingsRow> TrbDatabase::loadSettingsRow() const
 {
+    QString reason;
+    return readSettingsRow(reason);
+}
+
+QString TrbDatabase::unreadableReason() const
+{
+    QString reason;
+    readSettingsRow(reason);
+    return reason;
+}
+
+std::optional<SettingsRow> TrbDatabase::readSettingsRow(QString &reason) const
+{
+    if (!QFileInfo(m_path).isFile()) {
+        reason = tr("there is no such file");
+        return std::nullopt;
+    }
     OpenFile file(m_connectionName, m_path, Access::ReadOnly);
-    if (!file.isOpen())
+    if (!file.isOpen()) {
+        reason = file.database().lastError().text();
         return std::nullopt;
+    }
     QSqlQuery query(file.database());
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(quoted(kGroupsTable))) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(quoted(kGroupsTable)))) {
+        reason = query.lastError().databaseText();
         return std::nullopt;
+    }
+    if (!query.next()) {
+        reason = tr("its table Groups holds no settings row");
+        return std::nullopt;
+    }
 
     // A column the file lacks reads as empty, like an empty field.
     const QSqlRecord record = query.record();

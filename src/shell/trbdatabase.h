@@ -2,6 +2,7 @@
 
 #include "settingsrow.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@
 // create(), and a file that cannot be read is never written to.
 class TrbDatabase
 {
+    Q_DECLARE_TR_FUNCTIONS(TrbDatabase)
+
 public:
     static constexpr int HouseCount = 16;
     static constexpr int UnitCount = 16;
@@ -26,11 +29,15 @@ public:
     // Makes a fresh database with the first values at a path that names no
     // file yet. It is built beside the path and renamed into place, so a
     // failure leaves nothing behind; an existing file is never replaced.
-    static bool create(const QString &path);
+    // On failure *error, when given, says why.
+    static bool create(const QString &path, QString *error = nullptr);
 
     QString path() const { return m_path; }
 
     std::optional<SettingsRow> loadSettingsRow() const;
+    // Why the settings row cannot be read from the file, in the system's
+    // words where it gives any; empty when it can.
+    QString unreadableReason() const;
     // Updates the one row; false when the file, the table or the row is
     // missing. Columns the file lacks are left out.
     bool writeSettingsRow(const SettingsRow &row);
@@ -45,6 +52,8 @@ public:
     static QString tableName(int houseIndex);
 
 private:
+    std::optional<SettingsRow> readSettingsRow(QString &reason) const;
+
     QString m_path;
     QString m_connectionName;
 };

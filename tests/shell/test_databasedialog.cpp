@@ -35,17 +35,20 @@ DatabaseDialog::FileChooser answering(const QString &answer, ChooserLog &log)
     };
 }
 
-// Clicks a button of frmDBDialog once it is shown modally.
-void clickWhenShown(const QString &buttonName)
+// Clicks a button of frmDBDialog once it is shown modally; keeps the message
+// it showed in *message when given.
+void clickWhenShown(const QString &buttonName, QString *message = nullptr)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonName] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonName, message] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || modal->objectName() != QLatin1String("frmDBDialog"))
             return;
         timer->stop();
         timer->deleteLater();
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("lblMessage")); label && message)
+            *message = label->text();
         if (auto *button = modal->findChild<QPushButton *>(buttonName))
             button->click();
     });
@@ -98,11 +101,21 @@ void TestDatabaseDialog::showsItsTexts()
     QCOMPARE(message->text(),
              QStringLiteral("Please confirm the location of Torlund's database 'trb.tbz'.\n\nSearch for Database ? "));
     auto *yes = dialog.findChild<QPushButton *>(QStringLiteral("cmdYes"));
+    auto *fresh = dialog.findChild<QPushButton *>(QStringLiteral("cmdFresh"));
     auto *no = dialog.findChild<QPushButton *>(QStringLiteral("cmdNo"));
     QVERIFY(yes);
+    QVERIFY(fresh);
     QVERIFY(no);
     QCOMPARE(yes->text(), QStringLiteral("&Yes"));
+    QCOMPARE(fresh->text(), QStringLiteral("Make a &Fresh One"));
     QCOMPARE(no->text(), QStringLiteral("&No"));
+    for (QPushButton *button : {yes, fresh, no})
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+
+    const QString problem = QStringLiteral("The database /srv/x10/trb.tbz cannot be read: file is not a database.");
+    dialog.setProblem(problem);
+    QCOMPARE(message->text(), problem + QStringLiteral("\n\nPlease confirm the location of Torlund's database "
+                                                       "'trb.tbz'.\n\nSearch for Database ? "));
 }
 
 void TestDatabaseDialog::windowHasNoCloseBoxAndStaysOutOfTaskBar()
@@ -134,15 +147,20 @@ void TestDatabaseDialog::answers_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<int>("chooserCalls");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<int>("result");
 
     const QString picked = QStringLiteral("/srv/shared/trb.tbz");
+    const int decline = int(DatabaseAnswer::Choice::Decline);
     QTest::newRow("No gives no database, nothing asked")
-        << QStringLiteral("cmdNo") << picked << 0 << QString() << int(QDialog::Rejected);
+        << QStringLiteral("cmdNo") << picked << 0 << QString() << decline << int(QDialog::Rejected);
     QTest::newRow("Yes gives the chosen file") << QStringLiteral("cmdYes") << picked << 1 << picked
-                                               << int(QDialog::Accepted);
+                                               << int(DatabaseAnswer::Choice::UseFile) << int(QDialog::Accepted);
     QTest::newRow("Yes then cancel gives no database")
-        << QStringLiteral("cmdYes") << QString() << 1 << QString() << int(QDialog::Rejected);
+        << QStringLiteral("cmdYes") << QString() << 1 << QString() << decline << int(QDialog::Rejected);
+    QTest::newRow("Fresh asks for a fresh database, no file")
+        << QStringLiteral("cmdFresh") << picked << 0 << QString() << int(DatabaseAnswer::Choice::MakeFresh)
+        << int(QDialog::Accepted);
 }
 
 void TestDatabaseDialog::answers()
@@ -151,6 +169,7 @@ void TestDatabaseDialog::answers()
     QFETCH(QString, chosen);
     QFETCH(int, chooserCalls);
     QFETCH(QString, expected);
+    QFETCH(int, choice);
     QFETCH(int, result);
     ChooserLog log;
     DatabaseDialog dialog(m_env->programFolder());
@@ -165,6 +184,8 @@ void TestDatabaseDialog::answers()
         QCOMPARE(log.parent, &dialog);
     }
     QCOMPARE(dialog.chosenPath(), expected);
+    QCOMPARE(int(dialog.answer().choice), choice);
+    QCOMPARE(dialog.answer().path, expected);
     QCOMPARE(dialog.result(), result);
     QVERIFY(!dialog.isVisible());
 }
@@ -212,23 +233,33 @@ void TestDatabaseDialog::fileDialogListsOnlyTrbTbz()
 void TestDatabaseDialog::promptShowsDialogModally_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("Yes and a file") << QStringLiteral("cmdYes") << QStringLiteral("/srv/shared/trb.tbz");
-    QTest::newRow("No") << QStringLiteral("cmdNo") << QString();
+    QTest::newRow("Yes and a file") << QStringLiteral("cmdYes") << int(DatabaseAnswer::Choice::UseFile)
+                                    << QStringLiteral("/srv/shared/trb.tbz");
+    QTest::newRow("Fresh") << QStringLiteral("cmdFresh") << int(DatabaseAnswer::Choice::MakeFresh) << QString();
+    QTest::newRow("No") << QStringLiteral("cmdNo") << int(DatabaseAnswer::Choice::Decline) << QString();
 }
 
 void TestDatabaseDialog::promptShowsDialogModally()
 {
     QFETCH(QString, button);
+    QFETCH(int, choice);
     QFETCH(QString, expected);
     ChooserLog log;
     DialogDatabasePrompt prompt(m_env->programFolder());
     prompt.setFileChooser(answering(QStringLiteral("/srv/shared/trb.tbz"), log));
+    const QString problem = QStringLiteral("The database /srv/x10/trb.tbz was not found.");
+    QString shown;
 
-    clickWhenShown(button);
-    QCOMPARE(prompt.askForDatabase(), expected);
+    clickWhenShown(button, &shown);
+    const DatabaseAnswer answer = prompt.askAboutDatabase({QStringLiteral("/srv/x10/trb.tbz"), problem});
+
+    QCOMPARE(int(answer.choice), choice);
+    QCOMPARE(answer.path, expected);
     QCOMPARE(log.startFolder, expected.isEmpty() ? QString() : m_env->programFolder());
+    QVERIFY2(shown.startsWith(problem), qPrintable(shown));
 }
 
 QTEST_MAIN(TestDatabaseDialog)

@@ -1,6 +1,8 @@
 #include "databaselocator.h"
 #include "devicemonitorwindow.h"
+#include "filecontents.h"
 #include "firecrackerport.h"
+#include "fixturefiles.h"
 #include "mainwindow.h"
 #include "portsetupwindow.h"
 #include "programfolder.h"
@@ -16,6 +18,7 @@
 #include "trbdatabase.h"
 
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,16 +27,28 @@
 
 namespace {
 
-class NoDatabasePrompt final : public DatabasePrompt
+// Gives one answer to every database question, and keeps the questions.
+class AnsweringPrompt final : public DatabasePrompt
 {
 public:
-    QString askForDatabase() override
+    DatabaseAnswer askAboutDatabase(const DatabaseQuestion &question) override
     {
-        ++asked;
-        return {};
+        questions.append(question);
+        return answer;
     }
-    int asked = 0;
+    DatabaseAnswer answer;
+    QList<DatabaseQuestion> questions;
 };
+
+// 4 KB that are no database.
+QByteArray randomBytes()
+{
+    QRandomGenerator generator(1311);
+    QByteArray bytes(4096, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
 
 // TRB started in this process on a seeded program folder.
 struct Fixture
@@ -58,7 +73,7 @@ struct Fixture
 
     TestEnvironment env;
     RecordingMessages messages;
-    NoDatabasePrompt prompt;
+    AnsweringPrompt prompt;
     RecordingSoundPlayer player;
     std::unique_ptr<TrbApplication> trb;
 };
@@ -76,6 +91,8 @@ private Q_SLOTS:
     void minimizeOnStartWithoutATrayMinimizes();
     void simulatedPortShowsTheMonitor();
     void withoutADatabaseTrbStillRuns();
+    void damagedDatabaseIsReportedAndKept_data();
+    void damagedDatabaseIsReportedAndKept();
     void shutDownAutoSavesTheLogOnce_data();
     void shutDownAutoSavesTheLogOnce();
 };
@@ -132,10 +149,52 @@ void TestTrbApplication::withoutADatabaseTrbStillRuns()
     Fixture f([](SettingsRow &) {});
     QFile::remove(f.env.programFolder() + QStringLiteral("/trb.tbz"));
     f.startAndWait();
-    QCOMPARE(f.prompt.asked, 1);
+    QCOMPARE(f.prompt.questions.size(), 1);
     QVERIFY(f.trb->mainWindow()->isVisible());
     QCOMPARE(f.trb->settings().read(QStringLiteral("Database16"), QStringLiteral("Path"), QStringLiteral("x")),
              QString());
+}
+
+void TestTrbApplication::damagedDatabaseIsReportedAndKept_data()
+{
+    QTest::addColumn<bool>("fresh");
+
+    QTest::newRow("declined: runs without a database and opens no port") << false;
+    QTest::newRow("fresh: a working database, the damaged one kept aside") << true;
+}
+
+void TestTrbApplication::damagedDatabaseIsReportedAndKept()
+{
+    QFETCH(bool, fresh);
+    // The port of the damaged file's row would be the simulated one; nobody
+    // can read that now.
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("sim"); });
+    const QString database = f.env.programFolder() + QStringLiteral("/trb.tbz");
+    const QString keptAs = database + QStringLiteral(".damaged");
+    QVERIFY(QFile::remove(database));
+    QVERIFY(writeFile(database, randomBytes()));
+    if (fresh)
+        f.prompt.answer = {DatabaseAnswer::Choice::MakeFresh};
+
+    f.startAndWait();
+
+    QCOMPARE(f.prompt.questions.size(), 1);
+    QVERIFY2(f.prompt.questions.constFirst().problem.contains(database), qPrintable(f.prompt.questions.constFirst().problem));
+    QCOMPARE(contents(fresh ? keptAs : database), randomBytes());
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QVERIFY(!f.trb->port().isOpen());
+    QVERIFY(f.messages.texts().contains(QStringLiteral("Please select the communication port where your Firecracker is installed")));
+    if (!fresh) {
+        QVERIFY(!QFile::exists(keptAs));
+        return;
+    }
+    QVERIFY(f.messages.texts().constFirst().contains(keptAs));
+    // What the user changes in this run is kept.
+    f.trb->mainWindow()->findChild<QPushButton *>(QStringLiteral("Check1"))->click();
+    const std::optional<SettingsRow> row = TrbDatabase(database).loadSettingsRow();
+    QVERIFY(row);
+    QCOMPARE(row->comPort, QStringLiteral("99"));
+    QCOMPARE(row->check1, QStringLiteral("1"));
 }
 
 void TestTrbApplication::shutDownAutoSavesTheLogOnce_data()
