@@ -11,10 +11,11 @@ namespace ProgramFolder {
 
 namespace {
 
-// Copied once, into a new folder: from then on these files are the user's.
+// Sounds, texts and help pages: each is put back whenever its name is
+// missing, so a folder made by hand or seeded by an older version gets them
+// too. A file of that name, the shipped one changed or the user's own, is
+// never replaced.
 const QString kShippedFiles = QStringLiteral(":/seed");
-// Ours, not the user's: put back whenever one is missing, so a folder seeded
-// before a page shipped gets it too.
 const QString kHelpPages = QStringLiteral(":/help");
 
 void copyMissing(const QString &resources, const QDir &dir)
@@ -53,12 +54,14 @@ QString path()
 bool seed(const QString &folder, const QString &initialPort)
 {
     QDir dir(folder);
-    if (!dir.exists()) {
-        if (!dir.mkpath(QStringLiteral(".")))
-            return false;
-        copyMissing(kShippedFiles, dir);
+    // An empty folder is as new as a missing one: the user made it for TRB.
+    // A folder in use that lacks trb.tbz lost it; start-up asks about that.
+    const bool isNew = !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        return false;
+    if (isNew)
         createDatabase(dir, initialPort);
-    }
+    copyMissing(kShippedFiles, dir);
     copyMissing(kHelpPages, dir);
     return true;
 }

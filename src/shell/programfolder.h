@@ -10,11 +10,11 @@ namespace ProgramFolder {
 // $TRB_HOME when set, else the user's data folder (~/.local/share/Torlund).
 QString path();
 
-// On first start (the folder does not exist yet) creates it, copies the
-// shipped files into it and makes a fresh trb.tbz, whose port is
-// initialPort when one is given (else "not set up"). Later starts leave the
-// user's files alone and only put back a help page that is missing. False
-// when the folder cannot be made.
+// On first start (the folder does not exist yet, or is empty) creates it and
+// makes a fresh trb.tbz, whose port is initialPort when one is given (else
+// "not set up"). Every start copies each shipped file (sounds, texts, help
+// pages) whose name is missing, never over a file that is there. False when
+// the folder cannot be made.
 bool seed(const QString &folder, const QString &initialPort = QString());
 
 // Makes the folder the working folder, so bare file names resolve there.

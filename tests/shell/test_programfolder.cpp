@@ -1,4 +1,5 @@
 #include "filecontents.h"
+#include "fixturefiles.h"
 #include "programfolder.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
@@ -16,7 +17,9 @@ private Q_SLOTS:
     void firstStartSeedsTheFolder();
     void firstStartCanChooseThePort();
     void laterStartsLeaveTheUsersFilesAlone();
-    void folderOfAnOlderVersionGetsTheMissingHelpPages();
+    void folderInUseGetsTheMissingShippedFiles();
+    void existingFolderIsSeeded_data();
+    void existingFolderIsSeeded();
     void unusableFolderIsReported();
 };
 
@@ -80,7 +83,7 @@ void TestProgramFolder::laterStartsLeaveTheUsersFilesAlone()
     QCOMPARE(QDir::currentPath(), QDir(folder).canonicalPath());
 }
 
-void TestProgramFolder::folderOfAnOlderVersionGetsTheMissingHelpPages()
+void TestProgramFolder::folderInUseGetsTheMissingShippedFiles()
 {
     // A folder seeded before the help pages shipped, in use since: a macro,
     // a sound of the user's, a help page the user changed, no database.
@@ -103,13 +106,54 @@ void TestProgramFolder::folderOfAnOlderVersionGetsTheMissingHelpPages()
     QCOMPARE(contents(folder + QStringLiteral("/editorhelp.html")), QByteArray("<html>my notes</html>"));
     QCOMPARE(contents(folder + QStringLiteral("/morning.cro")), QByteArray("\"01100000000000000001\"\r\n"));
     QCOMPARE(contents(folder + QStringLiteral("/click.wav")), QByteArray("mine"));
-    QVERIFY2(!QFile::exists(folder + QStringLiteral("/expand.wav")), "only help pages are put back");
-    QVERIFY(!QFile::exists(folder + QStringLiteral("/trb.tbz")));
+    QCOMPARE(contents(folder + QStringLiteral("/expand.wav")), contents(QStringLiteral(":/seed/expand.wav")));
+    QVERIFY2(!QFile::exists(folder + QStringLiteral("/trb.tbz")), "a lost database is asked about, not remade");
 
     // A page the user deletes comes back on the next start.
     QVERIFY(QFile::remove(trbHelp));
     QVERIFY(ProgramFolder::seed(folder));
     QCOMPARE(contents(trbHelp), contents(QStringLiteral(":/help/trbHelp.html")));
+}
+
+void TestProgramFolder::existingFolderIsSeeded_data()
+{
+    QTest::addColumn<QStringList>("usersFiles");
+    QTest::addColumn<bool>("database");
+
+    QTest::newRow("empty folder made for TRB: seeded with a database") << QStringList{} << true;
+    QTest::newRow("only a hidden file: in use, no database made") << QStringList{QStringLiteral(".directory")} << false;
+    QTest::newRow("the user's own sound and text of shipped names: kept")
+        << QStringList{QStringLiteral("click.wav"), QStringLiteral("agree.txt"), QStringLiteral("tmrh")} << false;
+    QTest::newRow("the user's own trb.tbz of the shipped name: kept")
+        << QStringList{QStringLiteral("trb.tbz")} << false;
+}
+
+void TestProgramFolder::existingFolderIsSeeded()
+{
+    QFETCH(QStringList, usersFiles);
+    QFETCH(bool, database);
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &name : std::as_const(usersFiles))
+        QVERIFY(writeFile(folder + QLatin1Char('/') + name, "mine: " + name.toUtf8()));
+
+    QVERIFY(ProgramFolder::seed(folder, QStringLiteral("sim")));
+
+    for (const QString &resources : {QStringLiteral(":/seed"), QStringLiteral(":/help")}) {
+        for (const QString &name : QDir(resources).entryList(QDir::Files)) {
+            const QByteArray expected =
+                usersFiles.contains(name) ? "mine: " + name.toUtf8() : contents(resources + QLatin1Char('/') + name);
+            QVERIFY2(contents(folder + QLatin1Char('/') + name) == expected, qPrintable(name));
+        }
+    }
+    const QString databasePath = folder + QStringLiteral("/trb.tbz");
+    if (usersFiles.contains(QStringLiteral("trb.tbz")))
+        QCOMPARE(contents(databasePath), QByteArray("mine: trb.tbz"));
+    else
+        QCOMPARE(QFile::exists(databasePath), database);
+    if (database)
+        QCOMPARE(TrbDatabase(databasePath).loadSettingsRow()->comPort, QStringLiteral("sim"));
 }
 
 void TestProgramFolder::unusableFolderIsReported()
