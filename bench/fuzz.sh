@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of macro, group and timer files and Quillmark's decoding
+# Fuzzes the readers of macro, group, timer and settings files and Quillmark's decoding
 # with libFuzzer, each target for a bounded time, and reports for each the
 # inputs run, the coverage gained and the crashes.
 #
@@ -59,6 +59,7 @@ dictionary_of() {
     case "$1" in
         fuzz_timerfiles) echo timerfiles ;;
         fuzz_editorentry) echo editorentry ;;
+        fuzz_settingsfile) echo settingsfile ;;
         *) echo macrolines ;;
     esac
 }

@@ -2,20 +2,49 @@
 
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
 const QString kApplication = QStringLiteral("Torbrisk");
 constexpr int kLockTimeoutMs = 3000;
 
-bool isNamelessKey(const QByteArray &line)
+// A line "=value" reads as a key of no name, at the top or in a section.
+bool isNameless(const QString &key)
 {
-    return line.trimmed().startsWith('=');
+    return key.isEmpty() || (key.endsWith(QLatin1Char('/')) && key.count(QLatin1Char('/')) == 1);
+}
+
+bool continuesOnNextLine(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    qsizetype backslashes = 0;
+    while (backslashes < line.size() && line.at(line.size() - 1 - backslashes) == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// The lines of a key without a name: one that starts with "=" (unless a
+// backslash ending the line before makes it part of that value), and the
+// lines its own value continues onto.
+QList<qsizetype> namelessKeyLines(const QList<QByteArray> &lines)
+{
+    QList<qsizetype> found;
+    bool nameless = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool continuation = i > 0 && continuesOnNextLine(lines.at(i - 1));
+        if (!continuation)
+            nameless = lines.at(i).trimmed().startsWith('=');
+        if (nameless)
+            found << i;
+    }
+    return found;
 }
 
 QString findIgnoringCase(const QStringList &names, const QString &wanted)
@@ -68,41 +97,49 @@ QString IniSettingsStore::read(const QString &section, const QString &key, const
     return value.toString();
 }
 
-// QSettings reads a line that starts with "=" as a key without a name and
-// writes it back on every save; no call of its own removes such a key. So
-// before a write such lines are cut from the file itself, under the lock
-// QSettings takes for its own saves, and QSettings reads the file anew.
+// QSettings keeps a key without a name and writes it back on every save; no
+// call of its own removes one. So such lines are cut from the file itself,
+// under the lock QSettings takes for its own saves; the cut file replaces the
+// old one only when QSettings reads every other value from it unchanged.
 void IniSettingsStore::dropNamelessKeys()
 {
-    const QString path = m_settings.fileName();
-    QFile peek(path);
-    if (!peek.open(QIODevice::ReadOnly))
+    m_settings.sync();
+    QStringList keys = m_settings.allKeys();
+    if (std::none_of(keys.cbegin(), keys.cend(), isNameless))
         return;
-    const QList<QByteArray> lines = peek.readAll().split('\n');
-    peek.close();
-    if (std::none_of(lines.begin(), lines.end(), isNamelessKey))
-        return;
+    keys.removeIf([this](const QString &key) { return isNameless(key) || !m_settings.value(key).isValid(); });
 
+    const QString path = m_settings.fileName();
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs))
         return;
     QFile current(path);
     if (!current.open(QIODevice::ReadOnly))
         return;
-    QList<QByteArray> kept = current.readAll().split('\n');
+    QList<QByteArray> lines = current.readAll().split('\n');
     current.close();
-    kept.removeIf(isNamelessKey);
-    QSaveFile cleaned(path);
-    if (!cleaned.open(QIODevice::WriteOnly))
+    const QList<qsizetype> nameless = namelessKeyLines(lines);
+    for (auto line = nameless.crbegin(); line != nameless.crend(); ++line)
+        lines.removeAt(*line);
+
+    // A name of its own each time: QSettings remembers files by name.
+    QTemporaryFile cleaned(path + QStringLiteral(".XXXXXX"));
+    if (!cleaned.open() || cleaned.write(lines.join('\n')) < 0 || !cleaned.flush())
         return;
-    cleaned.write(kept.join('\n'));
-    cleaned.commit();
+    cleaned.close();
+    cleaned.setPermissions(QFile::permissions(path));
+    const QSettings check(cleaned.fileName(), QSettings::IniFormat);
+    const bool keepsEveryValue = std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
+        return check.value(key) == m_settings.value(key);
+    });
+    if (keepsEveryValue
+        && ::rename(QFile::encodeName(cleaned.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+        cleaned.setAutoRemove(false);
 }
 
 void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
     dropNamelessKeys();
-    m_settings.sync();
     const QString group = storedSection(section);
     m_settings.setValue(group + QLatin1Char('/') + storedKey(group, key), value);
     m_settings.sync();
@@ -111,7 +148,6 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 void IniSettingsStore::deleteKey(const QString &section, const QString &key)
 {
     dropNamelessKeys();
-    m_settings.sync();
     const QString group = storedSection(section);
     m_settings.remove(group + QLatin1Char('/') + storedKey(group, key));
     m_settings.sync();
@@ -120,7 +156,6 @@ void IniSettingsStore::deleteKey(const QString &section, const QString &key)
 void IniSettingsStore::deleteSection(const QString &section)
 {
     dropNamelessKeys();
-    m_settings.sync();
     m_settings.remove(storedSection(section));
     m_settings.sync();
 }

@@ -171,7 +171,9 @@ void TestSettingsStore::survivesGarbageLines()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Settings]\nMainLeft=-120\nthis line means nothing\n\x01\x02\xff\xfe\n===\n"
-               "[Sounds]\ndefSound=/home/u/click.wav\n  = more garbage =\r\nbare,comma=a,b\n");
+               "[Sounds]\ndefSound=/home/u/click.wav\n  = more garbage =\r\nbare,comma=a,b\n"
+               // A backslash at the end continues the value on the next line, "=" and all.
+               "joined=abc\\\n=def\n");
     file.close();
 
     IniSettingsStore store(path);
@@ -187,6 +189,7 @@ void TestSettingsStore::survivesGarbageLines()
     QCOMPARE(reread.read(QStringLiteral("Sounds"), QStringLiteral("defSound"), QString()),
              QStringLiteral("/home/u/click.wav"));
     QCOMPARE(reread.read(QStringLiteral("Macro"), QStringLiteral("DoSet"), QString()), QStringLiteral("Yes"));
+    QCOMPARE(reread.read(QStringLiteral("Sounds"), QStringLiteral("joined"), QString()), QStringLiteral("abc=def"));
 
     // ...and drops every garbage line, also those that start with "=".
     QVERIFY(file.open(QIODevice::ReadOnly));
