@@ -367,6 +367,9 @@ void TrbApplication::buildTimers()
     schedulerHooks.timerRunning = [this](bool on) { m_main->setTimerRunning(on); };
     schedulerHooks.playTimerStartSound = [this] { m_sounds.play(TrbSound::TimerStarts); };
     schedulerHooks.playCommandSound = [this] { m_sounds.play(TrbSound::MacroSendsCommand); };
+    schedulerHooks.tellPlayFailure = [this](const QString &message) {
+        m_environment.messages.inform(m_timers && m_timers->isVisible() ? m_timers.get() : nullptr, message);
+    };
     schedulerHooks.soundOnTimerStart = [this] { return SettingKeys::TimerTsound.read(m_settings) == u"1"; };
     schedulerHooks.soundOnEachCommand = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
     m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
@@ -431,9 +434,10 @@ void TrbApplication::playHandedOver(const QString &path)
     if (!m_main->inTray())
         m_main->show();
     focusMainWindow();
-    playFromCommandLine(path, playerContext(), *m_timerTable);
+    const PlayOutcome outcome = playFromCommandLine(path, playerContext(), *m_timerTable);
     if (m_main->inTray())
         m_main->hide();
+    tellPlayFailure(path, outcome);
 }
 
 void TrbApplication::showRunMacroWindow()
@@ -446,9 +450,17 @@ void TrbApplication::showRunMacroWindow()
 
 void TrbApplication::playFromRunWindow(const QString &path)
 {
-    playMacro(path, PlayerVariant::runWindow(), playerContext());
+    const PlayOutcome outcome = playMacro(path, PlayerVariant::runWindow(), playerContext());
     if (!m_main->inTray())
         focusMainWindow();
+    tellPlayFailure(path, outcome);
+}
+
+void TrbApplication::tellPlayFailure(const QString &path, const PlayOutcome &outcome)
+{
+    if (outcome.failed())
+        m_environment.messages.inform(m_main && m_main->isVisible() ? m_main.get() : nullptr,
+                                      playFailureText(path, outcome));
 }
 
 void TrbApplication::focusMainWindow()

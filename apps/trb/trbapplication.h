@@ -125,6 +125,8 @@ private:
     void buildUninstall();
     void delayedGroup(int index);
     void playFromRunWindow(const QString &path);
+    // Tells the user, once, that a macro played from a window or handed over stopped short.
+    void tellPlayFailure(const QString &path, const PlayOutcome &outcome);
     void focusMainWindow();
 
     Environment m_environment;

@@ -128,7 +128,8 @@ QString MacroListPanel::selectedPath() const
 
 void MacroListPanel::playSelected()
 {
-    playMacro(selectedPath(), PlayerVariant::recorderList(), m_player);
+    const QString path = selectedPath();
+    tellFailure(path, playMacro(path, PlayerVariant::recorderList(), m_player));
 }
 
 void MacroListPanel::testSelected()
@@ -136,7 +137,17 @@ void MacroListPanel::testSelected()
     const bool perCommandSound = m_player.macroSoundOption && m_player.macroSoundOption();
     if (!perCommandSound)
         clickSound();
-    playMacro(selectedPath(), PlayerVariant::test(), m_player, double(testPause()));
+    const QString path = selectedPath();
+    tellFailure(path, playMacro(path, PlayerVariant::test(), m_player, double(testPause())));
+}
+
+void MacroListPanel::tellFailure(const QString &path, const PlayOutcome &outcome)
+{
+    if (!outcome.failed())
+        return;
+    // With nothing selected the path names the folder; say what the user can do about it.
+    m_messages.inform(window(), selectedName().isEmpty() ? tr("Select a macro in the list first: nothing was played.")
+                                                         : playFailureText(path, outcome));
 }
 
 void MacroListPanel::deleteSelected()

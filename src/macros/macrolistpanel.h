@@ -48,6 +48,8 @@ private:
     void build();
     void playSelected();
     void testSelected();
+    // Says once that a play stopped short, and where; nothing for a play that completed.
+    void tellFailure(const QString &path, const PlayOutcome &outcome);
     void deleteSelected();
     void testPauseChanged(int seconds);
     QString selectedPath() const;

@@ -173,6 +173,8 @@ private Q_SLOTS:
     void testPlaysWithTheScrollBarPause_data();
     void testPlaysWithTheScrollBarPause();
     void doubleClickPlaysWithTheRecorderListPlayer();
+    void listPlayersSayWhereAMacroStopped_data();
+    void listPlayersSayWhereAMacroStopped();
     void scrollBarSetsTheTestPause();
     void editorButtonOnlyWhenTheEditorExists();
     void labelsDragTheWindow_data();
@@ -690,6 +692,42 @@ void TestMacroRecorderWindow::doubleClickPlaysWithTheRecorderListPlayer()
     QCOMPARE(rig.log, QStringList({QStringLiteral("wake"), "send " + kUnit1On, QStringLiteral("return")}));
     // The stored 0.1 s less the allowance, raised to this player's minimum.
     QCOMPARE(rig.waiter.waits(), QList<double>({0.05, 0.05, 0.15}));
+}
+
+void TestMacroRecorderWindow::listPlayersSayWhereAMacroStopped_data()
+{
+    QTest::addColumn<QString>("player"); // the list's double-click, or Test
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("message"); // empty: none
+
+    QTest::newRow("double-click, bad line 2") << "list" << "bad.cro" << "bad.cro stopped at line 2";
+    QTest::newRow("Test, bad line 2") << "test" << "bad.cro" << "bad.cro stopped at line 2";
+    QTest::newRow("Test, a good macro: nothing to say") << "test" << "good.cro" << "";
+    QTest::newRow("Test with nothing selected") << "test" << "" << "Select a macro in the list first";
+}
+
+void TestMacroRecorderWindow::listPlayersSayWhereAMacroStopped()
+{
+    QFETCH(QString, player);
+    QFETCH(QString, selected);
+    QFETCH(QString, message);
+
+    Rig rig;
+    QVERIFY(writeFile(rig.inFolder(QStringLiteral("bad.cro")), "\"01100000000000000001\"\r\n\"0110000x000000000001\"\r\n"));
+    QVERIFY(writeFile(rig.inFolder(QStringLiteral("good.cro")), "\"01100000000000000001\"\r\n"));
+    rig.window->open();
+    if (!selected.isEmpty())
+        rig.select(selected);
+    if (player == u"list")
+        Q_EMIT rig.files()->itemDoubleClicked(rig.files()->currentItem());
+    else
+        rig.button(QStringLiteral("cmdCroSend"))->click();
+    if (message.isEmpty()) {
+        QCOMPARE(rig.messages.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(rig.messages.texts().size(), 1);
+    QVERIFY2(rig.messages.texts().first().contains(message), qPrintable(rig.messages.texts().first()));
 }
 
 void TestMacroRecorderWindow::scrollBarSetsTheTestPause()
