@@ -128,5 +128,10 @@ QString PortSetup::failureText(const QString &portText, const QString &reason)
 
 QString PortSetup::reasonFrom(const QString &failureMessage)
 {
-    return failureMessage.section(QLatin1Char('\n'), -1).trimmed();
+    // The port's message opens with two lines of advice, and its reason may
+    // take more than one line (the system's words, then what to do).
+    const QStringList lines = failureMessage.split(QLatin1Char('\n'));
+    if (lines.size() <= 2)
+        return lines.last().trimmed();
+    return lines.mid(2).join(QLatin1Char('\n')).trimmed();
 }

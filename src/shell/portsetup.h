@@ -53,7 +53,8 @@ public:
     // What lblCommNow reads for a stored port text.
     static QString currentPortText(const QString &portText);
     static QString failureText(const QString &portText, const QString &reason);
-    // The system's reason: the last line of the port's own failure message.
+    // The system's reason: what follows the two opening lines of the port's
+    // own failure message, or the last line of a shorter one.
     static QString reasonFrom(const QString &failureMessage);
 
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The two output control lines that clock and power the FireCracker.
 class ControlLines
 {
@@ -8,6 +10,8 @@ public:
 
     virtual void setRts(bool on) = 0;
     virtual void setDtr(bool on) = 0;
+    // The system's reason once a line change has failed; empty while every change took.
+    virtual QString failure() const { return {}; }
 };
 
 // Keeps each line state long enough for the device to see it.

@@ -1,6 +1,7 @@
 #include "firecrackerport.h"
 
 #include "linesignaller.h"
+#include "portholder.h"
 #include "serialcontrollines.h"
 #include "simulatedfirecracker.h"
 #include "waiter.h"
@@ -8,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +30,22 @@ QString permissionAdvice(const QString &devicePath)
         .arg(devicePath, group.isEmpty() ? QStringLiteral("dialout") : group);
 }
 
+// The serial port library reports a device that another process holds as a
+// permission problem; only a real refusal gets the group advice.
+QString permissionReason(const QString &devicePath, const QString &errorString)
+{
+    const QString holder = PortHolder::holderOf(devicePath);
+    if (!holder.isEmpty())
+        return tr("%1 is in use by %2.").arg(devicePath, holder);
+    const QString lockFile = PortHolder::lockFilePath(devicePath);
+    if (lockFile.isEmpty())
+        return devicePath + QStringLiteral(": ") + errorString
+            + tr(" (no lock folder such as /var/lock may be written)");
+    if (QFileInfo::exists(lockFile) || errorString == QString::fromLocal8Bit(std::strerror(EBUSY)))
+        return tr("%1 is in use by another program (%2).").arg(devicePath, errorString);
+    return devicePath + QStringLiteral(": ") + errorString + QLatin1Char('\n') + permissionAdvice(devicePath);
+}
+
 QString unableMessage(const QString &portText, const QString &reason)
 {
     return tr("Unable to initialize Com ") + portText + tr(".  It may by in use by another application.")
@@ -36,7 +56,8 @@ QString unableMessage(const QString &portText, const QString &reason)
 } // namespace
 
 FireCrackerPort::FireCrackerPort(LinePacer &pacer, Waiter &waiter)
-    : m_pacer(pacer)
+    : QObject(nullptr)
+    , m_pacer(pacer)
     , m_waiter(waiter)
 {
 }
@@ -58,10 +79,9 @@ QString FireCrackerPort::devicePathFor(const QString &portText)
 QString FireCrackerPort::openFailureMessage(const QString &portText, const QString &devicePath,
                                             QSerialPort::SerialPortError error, const QString &errorString)
 {
-    QString reason = devicePath + QStringLiteral(": ") + errorString;
     if (error == QSerialPort::PermissionError)
-        reason += QLatin1Char('\n') + permissionAdvice(devicePath);
-    return unableMessage(portText, reason);
+        return unableMessage(portText, permissionReason(devicePath, errorString));
+    return unableMessage(portText, devicePath + QStringLiteral(": ") + errorString);
 }
 
 bool FireCrackerPort::open(const QString &portText)
@@ -73,9 +93,11 @@ bool FireCrackerPort::open(const QString &portText)
         return false;
     }
     if (portText.trimmed() == SimulatedName) {
+        m_deviceName = SimulatedName;
         m_lines = &m_simulator;
         enterStandby(m_simulator);
         m_pacer.holdState();
+        Q_EMIT stateChanged();
         return true;
     }
     const QString device = devicePathFor(portText);
@@ -88,26 +110,56 @@ bool FireCrackerPort::open(const QString &portText)
         m_failureMessage = openFailureMessage(portText, device, serial->error(), serial->errorString());
         return false;
     }
-    attach(std::move(serial));
+    attach(std::move(serial), device);
+    if (linesFailed()) {
+        m_failureMessage = unableMessage(portText, m_lineFailure);
+        Q_EMIT stateChanged();
+        return false;
+    }
     return true;
 }
 
 void FireCrackerPort::close()
 {
+    const bool changed = m_lines || linesFailed();
+    releaseLines();
+    m_lineFailure.clear();
+    if (changed)
+        Q_EMIT stateChanged();
+}
+
+void FireCrackerPort::releaseLines()
+{
     m_lines = nullptr;
     m_ownedLines.reset();
 }
 
-void FireCrackerPort::attach(std::unique_ptr<ControlLines> lines)
+void FireCrackerPort::attach(std::unique_ptr<ControlLines> lines, const QString &deviceName)
 {
     close();
+    m_deviceName = deviceName;
     m_ownedLines = std::move(lines);
     m_lines = m_ownedLines.get();
-    if (m_lines) {
-        // The device sees standby for a whole state before the first bit.
-        enterStandby(*m_lines);
+    if (!m_lines)
+        return;
+    // The device sees standby for a whole state before the first bit.
+    enterStandby(*m_lines);
+    if (checkLines())
         m_pacer.holdState();
-    }
+    Q_EMIT stateChanged();
+}
+
+bool FireCrackerPort::checkLines()
+{
+    const QString failure = m_lines->failure();
+    if (failure.isEmpty())
+        return true;
+    const QString reason = tr("the control lines RTS and DTR cannot be set (%1)").arg(failure);
+    m_lineFailure = m_deviceName.isEmpty() ? reason : m_deviceName + QStringLiteral(": ") + reason;
+    // Nothing more goes to a device that does not follow, and it is free for
+    // whoever tries it next.
+    releaseLines();
+    return false;
 }
 
 SimulatedFireCracker *FireCrackerPort::simulated()
@@ -117,8 +169,13 @@ SimulatedFireCracker *FireCrackerPort::simulated()
 
 void FireCrackerPort::sendBits(QStringView bits)
 {
-    if (m_lines)
-        ::sendBits(bits, *m_lines, m_pacer);
+    if (!m_lines)
+        return;
+    ::sendBits(bits, *m_lines, m_pacer);
+    if (checkLines())
+        return;
+    Q_EMIT stateChanged();
+    Q_EMIT lineChangeFailed(m_lineFailure);
 }
 
 void FireCrackerPort::sendDataBits(QStringView dataBits)

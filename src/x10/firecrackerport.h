@@ -3,6 +3,7 @@
 #include "simulatedfirecracker.h"
 #include "x10sender.h"
 
+#include <QObject>
 #include <QSerialPort>
 #include <QString>
 
@@ -14,8 +15,13 @@ class Waiter;
 
 // The one port through which TRB talks to the FireCracker: a real serial port
 // chosen by COM number or device path, or the simulated device ("sim").
-class FireCrackerPort final : public X10Sender
+// Sends have no failure path to their callers, but the port notices when its
+// lines stop following: it sends nothing more until it is opened again, says
+// why, and signals the change.
+class FireCrackerPort final : public QObject, public X10Sender
 {
+    Q_OBJECT
+
 public:
     static inline const QString WakePattern = QStringLiteral("1000000000000000000000001");
     static inline const QString ReturnPattern = QStringLiteral("10000000000000000000000000000001");
@@ -27,14 +33,22 @@ public:
 
     // Closes the current port and opens the one the text names: empty means
     // port 1, a number n is /dev/ttyS{n-1}, a path is taken as it stands. On
-    // failure the port stays closed and failureMessage() says why.
+    // failure, also when its lines cannot be raised, the port stays closed and
+    // failureMessage() says why.
     bool open(const QString &portText);
     void close();
     // Takes over already opened lines, as open() does; for tests and tools.
-    void attach(std::unique_ptr<ControlLines> lines);
+    // The device name goes into what the port says of them.
+    void attach(std::unique_ptr<ControlLines> lines, const QString &deviceName = {});
 
     bool isOpen() const { return m_lines != nullptr; }
     QString failureMessage() const { return m_failureMessage; }
+    // The device the port was last opened on: a path, or "sim".
+    QString deviceName() const { return m_deviceName; }
+    // Set from the first line change that fails until the port is opened
+    // again: the device and the system's reason.
+    QString lineFailure() const { return m_lineFailure; }
+    bool linesFailed() const { return !m_lineFailure.isEmpty(); }
     // The simulated device while it is the open port, else null.
     SimulatedFireCracker *simulated();
     // The one simulated device of the run: its modules keep their state while
@@ -53,11 +67,24 @@ public:
     static QString openFailureMessage(const QString &portText, const QString &devicePath,
                                       QSerialPort::SerialPortError error, const QString &errorString);
 
+Q_SIGNALS:
+    // Lines that worked stopped following while sending; emitted once, the
+    // port is closed by then. Opening fails instead when its lines never work.
+    void lineChangeFailed(const QString &failure);
+    // Opened, closed, or its lines failed.
+    void stateChanged();
+
 private:
+    // True when the lines took every change so far.
+    bool checkLines();
+    void releaseLines();
+
     LinePacer &m_pacer;
     Waiter &m_waiter;
     SimulatedFireCracker m_simulator;
     std::unique_ptr<ControlLines> m_ownedLines;
     ControlLines *m_lines = nullptr;
+    QString m_deviceName;
     QString m_failureMessage;
+    QString m_lineFailure;
 };

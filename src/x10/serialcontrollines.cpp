@@ -1,5 +1,7 @@
 #include "serialcontrollines.h"
 
+#include <QCoreApplication>
+
 SerialControlLines::SerialControlLines(const QString &devicePath)
     : m_devicePath(devicePath)
 {
@@ -16,19 +18,30 @@ bool SerialControlLines::open()
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite))
         return false;
-    m_port.setRequestToSend(true);
-    m_port.setDataTerminalReady(true);
+    setRts(true);
+    setDtr(true);
     return true;
 }
 
 void SerialControlLines::setRts(bool on)
 {
-    if (m_port.isOpen())
-        m_port.setRequestToSend(on);
+    // After a failure every later change would fail the same way, a few
+    // hundred times a frame.
+    if (!m_failure.isEmpty())
+        return;
+    if (!m_port.isOpen() || !m_port.setRequestToSend(on))
+        noteFailure();
 }
 
 void SerialControlLines::setDtr(bool on)
 {
-    if (m_port.isOpen())
-        m_port.setDataTerminalReady(on);
+    if (!m_failure.isEmpty())
+        return;
+    if (!m_port.isOpen() || !m_port.setDataTerminalReady(on))
+        noteFailure();
+}
+
+void SerialControlLines::noteFailure()
+{
+    m_failure = m_port.isOpen() ? m_port.errorString() : QCoreApplication::translate("SerialControlLines", "the port was closed");
 }

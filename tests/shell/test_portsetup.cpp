@@ -226,6 +226,10 @@ void TestPortSetup::failureText_data()
     QTest::newRow("a one-line message is the reason")
         << "99" << "Communication Port is not set up!" << unable.arg(99) + "\nCommunication Port is not set up!";
     QTest::newRow("no reason, no line for it") << "x" << "" << unable.arg(u"x");
+    QTest::newRow("a reason of two lines is kept whole")
+        << "1"
+        << "Unable to initialize Com 1.\nUse the menu.\n/dev/ttyS0: Permission denied\nJoin the group 'dialout'."
+        << unable.arg(1) + "\n/dev/ttyS0: Permission denied\nJoin the group 'dialout'.";
 }
 
 void TestPortSetup::failureText()

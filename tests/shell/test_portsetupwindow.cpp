@@ -126,6 +126,9 @@ private Q_SLOTS:
     void cancelChangesNothing();
     void reopeningStartsAfresh();
     void labelFollowsTheStoredPort();
+
+private:
+    PseudoTerminal m_terminal;
 };
 
 void TestPortSetupWindow::windowIsASmallToolWindow()
@@ -259,35 +262,26 @@ void TestPortSetupWindow::applyOpensAPresentPort_data()
 
     QTest::newRow("Com 1, the machine's first serial port") << "com1";
     QTest::newRow("the simulated device") << "sim";
-    QTest::newRow("a device found present") << "pty";
 }
 
 void TestPortSetupWindow::applyOpensAPresentPort()
 {
     QFETCH(QString, source);
 
-    PseudoTerminal terminal;
     QString optionName;
     QString portText;
-    QStringList devices;
     if (source == QLatin1String("com1")) {
         SerialControlLines probe(FireCrackerPort::devicePathFor(QStringLiteral("1")));
         if (!probe.open())
             QSKIP("The first serial port does not open on this machine");
         optionName = QStringLiteral("optComm(1)");
         portText = QStringLiteral("1");
-    } else if (source == QLatin1String("sim")) {
+    } else {
         optionName = QStringLiteral("optSim");
         portText = PortSetup::SimulatedName;
-    } else {
-        if (!terminal.isValid())
-            QSKIP("No pseudo-terminal can be made on this machine");
-        optionName = QStringLiteral("optDevice(0)");
-        portText = terminal.slavePath();
-        devices = {portText};
     }
 
-    Rig rig(QStringLiteral("99"), devices);
+    Rig rig(QStringLiteral("99"));
     rig.window.openFromMenu();
     rig.option(optionName)->click();
     QVERIFY(rig.applyEnabled());
@@ -319,6 +313,13 @@ void TestPortSetupWindow::applyThatFails_data()
     QTest::newRow("a device path that is absent")
         << "sim" << "/dev/torlund-no-such-port" << "/dev/torlund-no-such-port" << "/dev/torlund-no-such-port: "
         << "Currently set to /dev/torlund-no-such-port";
+    // A pseudo-terminal opens like any serial device but has no RTS or DTR.
+    if (m_terminal.isValid()) {
+        const QString device = m_terminal.slavePath();
+        QTest::newRow("a device without modem lines")
+            << "sim" << device << device << device + ": the control lines RTS and DTR cannot be set ("
+            << "Currently set to " + device;
+    }
 }
 
 void TestPortSetupWindow::applyThatFails()

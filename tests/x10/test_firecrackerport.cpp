@@ -1,12 +1,20 @@
+#include "failinglines.h"
 #include "firecrackerport.h"
 #include "linerecorder.h"
+#include "portholder.h"
+#include "pseudoterminal.h"
 #include "recordingwaiter.h"
 #include "serialcontrollines.h"
 #include "simulatedfirecracker.h"
 #include "x10codes.h"
 
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +33,11 @@ private Q_SLOTS:
     void openFailures_data();
     void openFailures();
     void permissionErrorNamesTheGroup();
+    void portInUseIsNoRefusal_data();
+    void portInUseIsNoRefusal();
+    void failedLinesStopTheSending_data();
+    void failedLinesStopTheSending();
+    void deviceWithoutModemLinesDoesNotOpen();
     void simulatedDeviceReceivesFrames();
     void realPortEndsInStandby();
 
@@ -91,6 +104,117 @@ void TestFireCrackerPort::permissionErrorNamesTheGroup()
     QVERIFY(message.contains(QStringLiteral("/dev/ttyS0: Permission denied\n")));
     QVERIFY(message.contains(QStringLiteral("must be a member of the group")));
     QVERIFY(message.contains(QStringLiteral("dialout")));
+}
+
+void TestFireCrackerPort::portInUseIsNoRefusal_data()
+{
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<QString>("errorString");
+    QTest::addColumn<QString>("said");
+
+    // The serial port library's words for a lock it could not take.
+    QTest::newRow("another process holds the lock") << true << "Permission error while locking the device"
+                                                    << QStringLiteral("is in use by %1 (process %2).");
+    QTest::newRow("another process holds the device exclusively")
+        << false << QString::fromLocal8Bit(std::strerror(EBUSY)) << QStringLiteral("is in use by another program");
+}
+
+void TestFireCrackerPort::portInUseIsNoRefusal()
+{
+    QFETCH(bool, lockHeld);
+    QFETCH(QString, errorString);
+    QFETCH(QString, said);
+
+    // A device of its own, so that no real port's lock is touched.
+    const QString device = QStringLiteral("/dev/torlund-test-%1").arg(::getpid());
+    const QString lockPath = PortHolder::lockFilePath(device);
+    QVERIFY2(!lockPath.isEmpty(), "no lock folder may be written");
+    QLockFile lock(lockPath);
+    if (lockHeld)
+        QVERIFY(lock.tryLock());
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    QVERIFY(comm.open(QIODevice::ReadOnly));
+    const QString self = QString::fromLocal8Bit(comm.readAll()).trimmed();
+
+    const QString message =
+        FireCrackerPort::openFailureMessage(QStringLiteral("/dev/x"), device, QSerialPort::PermissionError, errorString);
+    const QString expected = lockHeld ? said.arg(self).arg(::getpid()) : said;
+    QVERIFY2(message.contains(device + QLatin1Char(' ') + expected), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("member of the group")), qPrintable(message));
+}
+
+void TestFireCrackerPort::failedLinesStopTheSending_data()
+{
+    QTest::addColumn<int>("workingChanges");
+    QTest::addColumn<bool>("opens");
+
+    // Standby takes two changes, the wake pattern 100, a frame 160.
+    QTest::newRow("lines that never work: nothing opens") << 0 << false;
+    QTest::newRow("lines that stop in the wake pattern") << 50 << true;
+    QTest::newRow("lines that stop in the first frame") << 2 + 100 + 30 << true;
+}
+
+void TestFireCrackerPort::failedLinesStopTheSending()
+{
+    QFETCH(int, workingChanges);
+    QFETCH(bool, opens);
+
+    const QString device = QStringLiteral("/dev/ttyUSB7");
+    FireCrackerPort port(m_pacer, m_waiter);
+    QSignalSpy failed(&port, &FireCrackerPort::lineChangeFailed);
+    QSignalSpy changed(&port, &FireCrackerPort::stateChanged);
+    int asked = 0;
+    port.attach(std::make_unique<FailingLines>(workingChanges, asked), device);
+    QCOMPARE(port.isOpen(), opens);
+
+    port.sendWake();
+    port.sendDataBits(X10::commandDataBits(1, false, X10::Command::UnitOn, 1));
+    QVERIFY(!port.isOpen());
+    QVERIFY(port.linesFailed());
+    QVERIFY2(port.lineFailure().startsWith(device + QStringLiteral(": ")), qPrintable(port.lineFailure()));
+    QVERIFY2(port.lineFailure().contains(QStringLiteral("Input/output error")), qPrintable(port.lineFailure()));
+    // Told once when it happens while sending; an open that fails says so itself.
+    QCOMPARE(failed.count(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(failed.first().first().toString(), port.lineFailure());
+    QVERIFY(changed.count() > 0);
+
+    // The players go on; the device is left alone and nothing more is told.
+    const int askedWhenFailed = asked;
+    port.sendDataBits(X10::commandDataBits(1, false, X10::Command::UnitOff, 1));
+    port.frmReturn();
+    QCOMPARE(asked, askedWhenFailed);
+    QCOMPARE(failed.count(), opens ? 1 : 0);
+
+    changed.clear();
+    QVERIFY(port.open(FireCrackerPort::SimulatedName));
+    QVERIFY2(!port.linesFailed(), "opening again clears the failure");
+    QVERIFY(port.lineFailure().isEmpty());
+    QVERIFY(changed.count() > 0);
+}
+
+void TestFireCrackerPort::deviceWithoutModemLinesDoesNotOpen()
+{
+    PseudoTerminal terminal;
+    if (!terminal.isValid())
+        QSKIP("No pseudo-terminal can be made on this machine");
+    const QString device = terminal.slavePath();
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOTTY));
+
+    {
+        SerialControlLines lines(device);
+        QVERIFY2(lines.open(), "the device itself opens");
+        QCOMPARE(lines.failure(), reason);
+    }
+
+    FireCrackerPort port(m_pacer, m_waiter);
+    QVERIFY(!port.open(device));
+    QVERIFY(!port.isOpen());
+    QVERIFY(port.linesFailed());
+    QVERIFY2(port.failureMessage().startsWith(kUnableStart.arg(device)), qPrintable(port.failureMessage()));
+    QVERIFY2(port.failureMessage().endsWith(device + QStringLiteral(": the control lines RTS and DTR cannot be set (")
+                                            + reason + QLatin1Char(')')),
+             qPrintable(port.failureMessage()));
 }
 
 void TestFireCrackerPort::simulatedDeviceReceivesFrames()

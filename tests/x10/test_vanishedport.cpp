@@ -2,6 +2,7 @@
 #include "firecrackerport.h"
 #include "holdtimepacer.h"
 #include "pseudoterminal.h"
+#include "serialcontrollines.h"
 #include "x10codes.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 // device; closing its master side hangs the line up. A pseudo-terminal has no
 // modem lines, so setting RTS and DTR fails on it even before the hang-up;
 // what the test exercises is every line change and wait on a dead descriptor.
+// The port is given the opened device directly: opening it by name fails
+// already, for the missing modem lines.
 class TestVanishedPort : public QObject
 {
     Q_OBJECT
@@ -47,7 +50,9 @@ void TestVanishedPort::sendingAfterHangUpIsHarmless()
     HoldTimePacer pacer(std::chrono::microseconds(500));
     EventLoopWaiter waiter;
     FireCrackerPort port(pacer, waiter);
-    QVERIFY2(port.open(terminal.slavePath()), qPrintable(port.failureMessage()));
+    auto lines = std::make_unique<SerialControlLines>(terminal.slavePath());
+    QVERIFY2(lines->open(), qPrintable(lines->errorString()));
+    port.attach(std::move(lines), terminal.slavePath());
 
     if (duringWait)
         QTimer::singleShot(0, &port.simulator(), [&terminal] { terminal.hangUp(); });
@@ -79,7 +84,9 @@ void TestVanishedPort::vanishedDeviceCannotBeReopened()
     EventLoopWaiter waiter;
     FireCrackerPort port(pacer, waiter);
     const QString device = terminal.slavePath();
-    QVERIFY2(port.open(device), qPrintable(port.failureMessage()));
+    auto lines = std::make_unique<SerialControlLines>(device);
+    QVERIFY2(lines->open(), qPrintable(lines->errorString()));
+    port.attach(std::move(lines), device);
     terminal.hangUp();
     port.sendDataBits(X10::commandDataBits(2, false, X10::Command::UnitOn, 1));
 
