@@ -68,12 +68,19 @@ int sendOrPlay(const HeadlessOptions &options, QTextStream &out, QTextStream &er
                          });
     }
 
+    // Nothing more reaches a device whose lines stopped following: the rest
+    // of the macro runs through without its pauses, and the exit says so.
+    QObject::connect(&port, &FireCrackerPort::lineChangeFailed, &port, [&waiter] { waiter.stop(); });
+
     const double settle = HeadlessSending::settleSecondsFrom(settings);
-    if (options.mode == HeadlessOptions::Mode::Send) {
+    PlayResult played = PlayResult::Completed;
+    if (options.mode == HeadlessOptions::Mode::Send)
         HeadlessSending::sendAndSettle(port, waiter, options.dataBits, settle);
-        return HeadlessExit::Ok;
-    }
-    if (HeadlessSending::playAndSettle(macroPath, port, waiter, settle) != PlayResult::Completed)
+    else
+        played = HeadlessSending::playAndSettle(macroPath, port, waiter, settle);
+    if (port.linesFailed())
+        return report(err, HeadlessExit::Port, tr("sending stopped: %1").arg(port.lineFailure()));
+    if (played != PlayResult::Completed)
         return report(err, HeadlessExit::MacroFile,
                       tr("the macro file %1 changed while it was played; the play stopped").arg(macroPath));
     return HeadlessExit::Ok;
