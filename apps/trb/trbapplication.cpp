@@ -477,7 +477,7 @@ void TrbApplication::showPortSetup()
 void TrbApplication::showMonitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<DeviceMonitorWindow>(m_port.simulator());
+        m_monitor = std::make_unique<DeviceMonitorWindow>(m_port);
         // Beside the main window, not over it, also when its group panel opens.
         const int expandedWidth = Twips::toPixels(MainWindow::ExpandedWidthTwips, m_main->logicalDpiX());
         m_monitor->move(m_main->frameGeometry().topLeft() + QPoint(expandedWidth + 12, 0));

@@ -1,5 +1,6 @@
 #include "devicemonitorwindow.h"
 
+#include "firecrackerport.h"
 #include "monitortext.h"
 #include "simulatedfirecracker.h"
 #include "x10codes.h"
@@ -19,15 +20,22 @@ namespace {
 constexpr int kGridColumns = 8;
 const QString kOnStyle = QStringLiteral("background-color: #ffd84a; color: black;");
 const QString kOffStyle = QStringLiteral("background-color: #9a9a9a; color: black;");
+const QString kFailedStyle = QStringLiteral("color: #c00000; font-weight: bold;");
 
 } // namespace
 
-DeviceMonitorWindow::DeviceMonitorWindow(SimulatedFireCracker &device, QWidget *parent)
+DeviceMonitorWindow::DeviceMonitorWindow(FireCrackerPort &port, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_device(device)
+    , m_port(port)
+    , m_device(port.simulator())
 {
     setObjectName(QStringLiteral("frmMonitor"));
     setWindowTitle(tr("Virtual FireCracker"));
+
+    m_portState = new QLabel(this);
+    m_portState->setObjectName(QStringLiteral("lblPortState"));
+    m_portState->setWordWrap(true);
+    m_portState->setTextFormat(Qt::PlainText);
 
     m_received = new QListWidget(this);
     m_received->setObjectName(QStringLiteral("lstReceived"));
@@ -62,6 +70,7 @@ DeviceMonitorWindow::DeviceMonitorWindow(SimulatedFireCracker &device, QWidget *
     houseRow->addWidget(m_house);
     houseRow->addStretch();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_portState);
     layout->addWidget(m_received, 1);
     layout->addLayout(houseRow);
     layout->addWidget(grid);
@@ -70,8 +79,10 @@ DeviceMonitorWindow::DeviceMonitorWindow(SimulatedFireCracker &device, QWidget *
     connect(&m_device, &SimulatedFireCracker::malformedFrame, this, &DeviceMonitorWindow::showMalformed);
     connect(&m_device, &SimulatedFireCracker::unitStateChanged, this, &DeviceMonitorWindow::showUnit);
     connect(m_house, &QComboBox::currentIndexChanged, this, &DeviceMonitorWindow::showHouse);
+    connect(&m_port, &FireCrackerPort::stateChanged, this, &DeviceMonitorWindow::showPortState);
 
     showHouse();
+    showPortState();
     resize(sizeHint().expandedTo(QSize(560, 420)));
 }
 
@@ -115,4 +126,21 @@ void DeviceMonitorWindow::showHouse()
 {
     for (int unit = 1; unit <= int(m_units.size()); ++unit)
         showUnit(house(), unit, m_device.isOn(house(), unit));
+}
+
+void DeviceMonitorWindow::showPortState()
+{
+    const bool failed = m_port.linesFailed();
+    QString text;
+    if (failed)
+        text = tr("Port not answering: %1. Nothing is sent until the port is set up again.").arg(m_port.lineFailure());
+    else if (!m_port.isOpen())
+        text = tr("Port: none open; nothing is sent.");
+    else if (m_port.simulated())
+        text = tr("Port: the simulated FireCracker");
+    else
+        text = tr("Port: %1 (frames go to the device and are not shown here)").arg(m_port.deviceName());
+    m_portState->setText(text);
+    m_portState->setAccessibleName(text);
+    m_portState->setStyleSheet(failed ? kFailedStyle : QString());
 }

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kClockMs = 250;
@@ -89,6 +91,12 @@ MainWindow::MainWindow(const TrbServices &services, QWidget *parent)
         m_menu->syncChecks();
         showRowSettings();
     });
+    connect(&services.port, &FireCrackerPort::stateChanged, this, &MainWindow::showPortState);
+    // Queued: the failure is noticed in the middle of a macro, which goes on
+    // while the question waits for its answer.
+    connect(&services.port, &FireCrackerPort::lineChangeFailed, this, &MainWindow::portLinesFailed,
+            Qt::QueuedConnection);
+    showPortState();
 }
 
 MainWindow::~MainWindow() = default;
@@ -158,6 +166,9 @@ QWidget *MainWindow::buildTopBar()
     m_indicate->setPalette(indicatePalette);
     m_indicate->hide();
     m_indicate->installEventFilter(this);
+    m_portState = addLabel(bar, "lblPortState", tr("Port failed"));
+    m_portState->setAccessibleName(tr("Port failed"));
+    setTextColour(m_portState, Qt::red);
     m_showGroups = addLabel(bar, "Label12", QStringLiteral("  ->"), tr(" Show Groups "));
     m_minimize = addLabel(bar, "lblMin", QStringLiteral("_"));
     m_exit = addLabel(bar, "lblExit", QStringLiteral("X"), tr(" Close Program "));
@@ -165,6 +176,7 @@ QWidget *MainWindow::buildTopBar()
     row->addWidget(m_icon);
     row->addWidget(m_clock);
     row->addWidget(m_indicate);
+    row->addWidget(m_portState);
     row->addStretch();
     row->addWidget(m_showGroups);
     row->addSpacing(6);
@@ -368,7 +380,10 @@ void MainWindow::load()
     bool isNumber = false;
     const int house = row.housCode.toInt(&isNumber);
     m_unitPanel.selectHouse(isNumber ? house : UnitPanel::NoHouse);
-    Initialize();
+    // Start-up is silent about a port that does not open, but lines that
+    // cannot be set are told once the window shows.
+    if (!Initialize() && m_services.port.linesFailed() && !isVisible())
+        m_portNotice = m_services.port.lineFailure();
     setFixedWidth(twipsToPixels(CollapsedWidthTwips));
     if (row.shiftG == u"1")
         m_unitPanel.switchBank();
@@ -387,6 +402,43 @@ bool MainWindow::Initialize()
     if (!opened && isVisible())
         m_services.messages.inform(this, m_services.port.failureMessage());
     return opened;
+}
+
+void MainWindow::showPortState()
+{
+    const QString failure = m_services.port.lineFailure();
+    m_portState->setVisible(!failure.isEmpty());
+    m_portState->setAccessibleDescription(failure);
+    Tooltips::setTip(m_portState, failure);
+    // Opened again: nothing is left to tell.
+    if (failure.isEmpty())
+        m_portNotice.clear();
+}
+
+void MainWindow::portLinesFailed(const QString &failure)
+{
+    m_portNotice = failure;
+    tellPortFailure();
+}
+
+void MainWindow::tellPortFailure()
+{
+    if (m_portNotice.isEmpty() || !isVisible())
+        return;
+    const QString failure = std::exchange(m_portNotice, QString());
+    const QString text = tr("The FireCracker's port stopped answering:\n%1\n\n"
+                            "Nothing is sent to it until the port is set up again. Set up the port now?")
+                             .arg(failure);
+    if (m_services.messages.ask(this, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes)
+        Q_EMIT portSetupRequested();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_portNotice.isEmpty())
+        QMetaObject::invokeMethod(this, &MainWindow::tellPortFailure, Qt::QueuedConnection);
 }
 
 void MainWindow::showPreferences()

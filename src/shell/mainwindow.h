@@ -62,6 +62,9 @@ public:
     QString groupName(int index) const;
     // Stored in the settings row; the label follows.
     void setGroupName(int index, const QString &name);
+    // Lines that stopped following are told once, now or when the window
+    // next shows, with an offer to set the port up again.
+    void portLinesFailed(const QString &failure);
     // Where no notification area exists the window minimizes normally instead.
     void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
@@ -98,6 +101,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -111,6 +115,8 @@ private:
     // What follows the settings row: the quick button, the T buttons, the group names.
     void showRowSettings();
     void showTimersToggle();
+    void showPortState();
+    void tellPortFailure();
     void restorePosition();
     void savePosition();
     void popupMenu(const QPoint &globalPosition, bool withSound);
@@ -136,6 +142,8 @@ private:
     std::function<bool()> m_trayAvailable;
     bool m_inTray = false;
     bool m_closing = false;
+    // A port failure not told yet.
+    QString m_portNotice;
 
     QPushButton *m_focus = nullptr;
     QPushButton *m_timers = nullptr;
@@ -143,6 +151,7 @@ private:
     QPushButton *m_quick = nullptr;
     QLabel *m_clock = nullptr;
     QLabel *m_indicate = nullptr;
+    QLabel *m_portState = nullptr;
     QLabel *m_minimize = nullptr;
     QLabel *m_exit = nullptr;
     QLabel *m_showGroups = nullptr;

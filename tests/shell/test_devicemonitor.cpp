@@ -1,4 +1,5 @@
 #include "devicemonitorwindow.h"
+#include "failinglines.h"
 #include "firecrackerport.h"
 #include "linerecorder.h"
 #include "monitortext.h"
@@ -52,7 +53,7 @@ struct Rig
     LineRecorder pacer;
     RecordingWaiter waiter;
     FireCrackerPort port{pacer, waiter};
-    DeviceMonitorWindow window{port.simulator()};
+    DeviceMonitorWindow window{port};
 };
 
 // A row without its time, which the test cannot know.
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void gridFollowsTheModules_data();
     void gridFollowsTheModules();
     void choosingAHouseShowsItsModules();
+    void showsWhetherThePortAnswers();
 };
 
 void TestDeviceMonitor::window()
@@ -181,6 +183,25 @@ void TestDeviceMonitor::choosingAHouseShowsItsModules()
     QCOMPARE(rig.unitsShownOn(), (std::set<int>{5, 16}));
     rig.houses()->setCurrentIndex(0);
     QVERIFY(rig.unitsShownOn().empty());
+}
+
+void TestDeviceMonitor::showsWhetherThePortAnswers()
+{
+    Rig rig;
+    auto *state = rig.window.findChild<QLabel *>(QStringLiteral("lblPortState"));
+    QVERIFY(state);
+    QCOMPARE(state->text(), QStringLiteral("Port: the simulated FireCracker"));
+
+    int asked = 0;
+    rig.port.attach(std::make_unique<FailingLines>(10, asked), QStringLiteral("/dev/ttyUSB3"));
+    QVERIFY2(state->text().contains(QStringLiteral("/dev/ttyUSB3")), qPrintable(state->text()));
+    rig.send(X10::commandDataBits(kHouseC, false, Command::UnitOn, 2));
+    QVERIFY2(state->text().startsWith(QStringLiteral("Port not answering: /dev/ttyUSB3: ")), qPrintable(state->text()));
+    QVERIFY2(state->text().contains(QStringLiteral("Input/output error")), qPrintable(state->text()));
+    QCOMPARE(state->accessibleName(), state->text());
+
+    QVERIFY(rig.port.open(FireCrackerPort::SimulatedName));
+    QCOMPARE(state->text(), QStringLiteral("Port: the simulated FireCracker"));
 }
 
 QTEST_MAIN(TestDeviceMonitor)

@@ -1,4 +1,5 @@
 #include "eventsounds.h"
+#include "failinglines.h"
 #include "firecrackerport.h"
 #include "linerecorder.h"
 #include "mainmenu.h"
@@ -7,6 +8,7 @@
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "programfolder.h"
+#include "pseudoterminal.h"
 #include "recordingwaiter.h"
 #include "settingsrowkeeper.h"
 #include "simulatedfirecracker.h"
@@ -14,6 +16,7 @@
 #include "trbdatabase.h"
 #include "tooltips.h"
 #include "twips.h"
+#include "x10codes.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +27,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -103,6 +108,8 @@ private Q_SLOTS:
     void shutdownWritesState();
     void initializeTellsOnlyWhenVisible();
     void groupButtonsAskForTheirGroup();
+    void portFailureIsToldOnce_data();
+    void portFailureIsToldOnce();
 };
 
 void TestMainWindow::startsFromTheSettingsRow()
@@ -402,6 +409,68 @@ void TestMainWindow::groupButtonsAskForTheirGroup()
     QCOMPARE(requested.at(1), QList<QVariant>({5, false}));
     // Lit at the press; whoever sends the group puts it out when done.
     QVERIFY(f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool());
+}
+
+void TestMainWindow::portFailureIsToldOnce_data()
+{
+    QTest::addColumn<QString>("when");
+
+    QTest::newRow("while the window shows") << "shown";
+    QTest::newRow("while the window is hidden: told when it shows") << "hidden";
+    QTest::newRow("lines that never work at start-up: told when the window shows") << "start-up";
+}
+
+void TestMainWindow::portFailureIsToldOnce()
+{
+    QFETCH(QString, when);
+
+    // A pseudo-terminal opens like a serial device but has no RTS or DTR.
+    PseudoTerminal terminal;
+    if (when == QLatin1String("start-up") && !terminal.isValid())
+        QSKIP("No pseudo-terminal can be made on this machine");
+    const bool atStartUp = when == QLatin1String("start-up");
+    const QString device = atStartUp ? terminal.slavePath() : QStringLiteral("/dev/ttyUSB0");
+    const QString reason = atStartUp ? QString::fromLocal8Bit(std::strerror(ENOTTY)) : QStringLiteral("Input/output error");
+    Fixture f([&](SettingsRow &r) {
+        if (atStartUp)
+            r.comPort = device;
+    });
+    QVERIFY2(f.messages.texts().isEmpty(), "start-up is silent while the window is hidden");
+    QSignalSpy setupRequested(f.window.get(), &MainWindow::portSetupRequested);
+    if (when == QLatin1String("shown"))
+        f.window->show();
+    int asked = 0;
+    if (!atStartUp)
+        f.port.attach(std::make_unique<FailingLines>(40, asked), device);
+    const auto sendSeveral = [&f] {
+        for (int unit = 1; unit <= 3; ++unit) {
+            f.port.sendDataBits(X10::commandDataBits(1, false, X10::Command::UnitOn, unit));
+            QCoreApplication::processEvents();
+        }
+    };
+    sendSeveral();
+    if (when != QLatin1String("shown")) {
+        QVERIFY2(f.messages.texts().isEmpty(), "nothing is told to a hidden window");
+        f.window->show();
+        QCoreApplication::processEvents();
+    }
+    sendSeveral();
+    f.window->hide();
+    f.window->show();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(f.messages.texts().size(), 1);
+    const QString told = f.messages.texts().constFirst();
+    QVERIFY2(told.contains(device) && told.contains(reason), qPrintable(told));
+    QCOMPARE(setupRequested.count(), 1);
+    auto *state = f.find<QLabel>(QStringLiteral("lblPortState"));
+    QVERIFY(state->isVisible());
+    QVERIFY2(state->accessibleDescription().contains(reason), qPrintable(state->accessibleDescription()));
+
+    QVERIFY(f.port.open(QStringLiteral("sim")));
+    QVERIFY2(!state->isVisible(), "a port opened again shows no failure");
+    sendSeveral();
+    QCOMPARE(f.messages.texts().size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
