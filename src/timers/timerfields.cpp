@@ -15,10 +15,10 @@ QString decoded(const QByteArray &bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-// The blanks a line of bytes was trimmed of before these files held UTF-8.
+// ASCII blanks only, so a last line is dropped exactly where it always was.
 bool isBlank(QStringView line)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= u' ' && QChar(c).isSpace(); });
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= u' ' && c.isSpace(); });
 }
 
 QString quotedField(QStringView text)

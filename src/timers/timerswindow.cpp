@@ -301,7 +301,8 @@ bool TimersWindow::saveOnUnload(Ending ending)
         return true;
     if (ending == Ending::ProgramEnd) {
         m_services.messages.inform(
-            this, tr("The timers were not saved.\n%1\nTRB is closing, so your changes to the timers are lost.").arg(error));
+            this,
+            tr("The timers were not saved.\n%1\nTRB is closing, so your changes to the timers are lost.").arg(error));
         return true;
     }
     return m_services.messages.ask(this, tr("Timers Not Saved"),

@@ -616,8 +616,8 @@ void TestTimersWindow::failedSaveOnLeaving()
 
     const QStringList texts = rig.messages.texts();
     QCOMPARE(texts.size(), 2);
-    QVERIFY2(texts.at(1).startsWith(QStringLiteral("The timers were not saved.\n")) && texts.at(1).contains(QStringLiteral("tmr1.trb"))
-                 && texts.at(1).endsWith(told),
+    QVERIFY2(texts.at(1).startsWith(QStringLiteral("The timers were not saved.\n"))
+                 && texts.at(1).contains(QStringLiteral("tmr1.trb")) && texts.at(1).endsWith(told),
              qPrintable(texts.at(1)));
     if (!programEnd)
         QCOMPARE(rig.messages.defaults().at(1), QMessageBox::No);

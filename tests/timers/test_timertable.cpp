@@ -253,7 +253,8 @@ void TestTimerTable::filesOfOlderVersions_data()
         << QByteArray("\"\xc3\xbc.cro\"\r\n\"caf\xe9.cro\"\r\n")
         << QStringList{QStringLiteral("Ã¼.cro"), QStringLiteral("café.cro")};
     QTest::newRow("a quote in an old name ends it, as it always did")
-        << QByteArray("\"say \"hi\".cro\"\r\n\"b.cro\"\r\n") << QStringList{QStringLiteral("say "), QStringLiteral("b.cro")};
+        << QByteArray("\"say \"hi\".cro\"\r\n\"b.cro\"\r\n")
+        << QStringList{QStringLiteral("say "), QStringLiteral("b.cro")};
     QTest::newRow("unquoted fields up to the comma") << QByteArray("  a.cro , 1\r\n\"\"\r\n")
                                                      << QStringList{QStringLiteral("a.cro"), QString()};
 }
