@@ -27,8 +27,8 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QStr
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
             return std::nullopt;
-        const SingleInstance::HandOverResult result =
-            SingleInstance::handOver(instances.runningInstanceName(), argument, QDir::currentPath(), kHandOverTimeoutMs);
+        const SingleInstance::HandOverResult result = SingleInstance::handOver(
+            instances.runningInstanceName(), argument, QDir::currentPath(), kHandOverTimeoutMs);
         if (result == SingleInstance::HandOverResult::Acknowledged)
             return 0;
         // Never hand the same macro over twice, nor start a second TRB beside

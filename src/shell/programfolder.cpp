@@ -56,7 +56,8 @@ bool seed(const QString &folder, const QString &initialPort)
     QDir dir(folder);
     // An empty folder is as new as a missing one: the user made it for TRB.
     // A folder in use that lacks trb.tbz lost it; start-up asks about that.
-    const bool isNew = !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const bool isNew =
+        !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
         return false;
     if (isNew)

@@ -179,7 +179,8 @@ void TestTrbApplication::damagedDatabaseIsReportedAndKept()
     f.startAndWait();
 
     QCOMPARE(f.prompt.questions.size(), 1);
-    QVERIFY2(f.prompt.questions.constFirst().problem.contains(database), qPrintable(f.prompt.questions.constFirst().problem));
+    const QString problem = f.prompt.questions.constFirst().problem;
+    QVERIFY2(problem.contains(database), qPrintable(problem));
     QCOMPARE(contents(fresh ? keptAs : database), randomBytes());
     QVERIFY(f.trb->mainWindow()->isVisible());
     QVERIFY(!f.trb->port().isOpen());
