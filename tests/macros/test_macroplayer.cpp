@@ -281,7 +281,8 @@ void TestMacroPlayer::failuresEndThePlayAtTheirLine_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing file: only the wake pattern")
-        << QByteArray() << true << PlayResult::FileUnreadable << 0 << 0 << QString::fromLocal8Bit(std::strerror(ENOENT));
+        << QByteArray() << true << PlayResult::FileUnreadable << 0 << 0
+        << QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("pause no number after one good line")
         << (kOneSecond + "\"0110000000100000abcd\"\r\n" + kOneSecond) << false << PlayResult::BadLine << 1 << 2
         << "\"0110000000100000abcd\" is not a macro command";

@@ -713,7 +713,8 @@ void TestMacroRecorderWindow::listPlayersSayWhereAMacroStopped()
     QFETCH(QString, message);
 
     Rig rig;
-    QVERIFY(writeFile(rig.inFolder(QStringLiteral("bad.cro")), "\"01100000000000000001\"\r\n\"0110000x000000000001\"\r\n"));
+    QVERIFY(writeFile(rig.inFolder(QStringLiteral("bad.cro")),
+                      "\"01100000000000000001\"\r\n\"0110000x000000000001\"\r\n"));
     QVERIFY(writeFile(rig.inFolder(QStringLiteral("good.cro")), "\"01100000000000000001\"\r\n"));
     rig.window->open();
     if (!selected.isEmpty())
