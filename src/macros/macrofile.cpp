@@ -76,7 +76,9 @@ bool write(const QString &path, const QList<MacroLine> &lines, QString *error)
     if (file.open(QIODevice::WriteOnly)) {
         for (const MacroLine &line : lines)
             file.write('"' + line.field().toLatin1() + "\"\r\n");
-        if (file.commit())
+        // Flushed by hand: a commit misses a write the disk cut short and
+        // would put the cut file in place of the old one.
+        if (file.flush() && file.commit())
             return true;
     }
     if (error)

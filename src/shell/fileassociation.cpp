@@ -56,7 +56,9 @@ bool writeFile(const QString &path, const QByteArray &contents)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    // Flushed by hand: a commit misses a write the disk cut short.
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.flush()
+           && file.commit();
 }
 
 bool removeFile(const QString &path)

@@ -50,7 +50,8 @@ bool appendRecord(const QString &path, const QByteArray &record, QString *error)
 bool writeRecord(const QString &path, const QByteArray &record, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.commit())
+    // Flushed by hand: a commit misses a write the disk cut short.
+    if (file.open(QIODevice::WriteOnly) && file.write(record) == record.size() && file.flush() && file.commit())
         return true;
     if (error)
         *error = file.errorString();

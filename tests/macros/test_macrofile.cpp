@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "macrofile.h"
 #include "macrofilereader.h"
 #include "filecontents.h"
@@ -136,6 +137,16 @@ void TestMacroFile::failedSaveKeepsTheOldFile()
     QString missingFolderError;
     QVERIFY(!MacroFile::write(env.filePath(QStringLiteral("no/such/folder/x.cro")), {}, &missingFolderError));
     QVERIFY(!missingFolderError.isEmpty());
+
+    // A disk that fills up halfway through the new file.
+    const QList<MacroLine> longer(200, {QStringLiteral("0111000000000000"), QStringLiteral("0002")});
+    {
+        const FileSizeLimit fullDisk(1024);
+        QString fullDiskError;
+        QVERIFY(!MacroFile::write(path, longer, &fullDiskError));
+        QVERIFY(!fullDiskError.isEmpty());
+    }
+    QCOMPARE(contents(path), QByteArray("\"01100000000000000001\"\r\n"));
 
     QFile::setPermissions(env.root(), QFile::ReadOwner | QFile::ExeOwner);
     QString error;

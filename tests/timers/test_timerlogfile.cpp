@@ -1,4 +1,5 @@
 #include "testenvironment.h"
+#include "filesizelimit.h"
 #include "fixturefiles.h"
 #include "timerlogfile.h"
 
@@ -96,23 +97,42 @@ void TestTimerLogFile::writeReplacesAnOlderFile()
 void TestTimerLogFile::failedWritesSaySo_data()
 {
     QTest::addColumn<bool>("append");
-    QTest::newRow("append") << true;
-    QTest::newRow("replace") << false;
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("append where a folder is") << true << false;
+    QTest::newRow("replace where a folder is") << false << false;
+    QTest::newRow("append on a full disk") << true << true;
+    QTest::newRow("replace on a full disk") << false << true;
 }
 
 void TestTimerLogFile::failedWritesSaySo()
 {
     QFETCH(bool, append);
+    QFETCH(bool, fullDisk);
     TestEnvironment env;
-    // A folder where the file should be cannot be opened as a file.
     const QString path = env.programFolder() + QStringLiteral("/Timer.log");
-    QVERIFY(QDir().mkpath(path));
+    const QByteArray before = "earlier entries\r\n";
+    if (fullDisk) {
+        QVERIFY(QDir().mkpath(env.programFolder()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    } else {
+        // A folder where the file should be cannot be opened as a file.
+        QVERIFY(QDir().mkpath(path));
+    }
     QString error;
-    const bool written = append ? TimerLogFile::appendRecord(path, "x", &error)
-                                : TimerLogFile::writeRecord(path, "x", &error);
+    bool written = true;
+    {
+        const FileSizeLimit limit(fullDisk ? 64 : RLIM_INFINITY);
+        const QByteArray record(4096, 'x');
+        written = append ? TimerLogFile::appendRecord(path, record, &error)
+                         : TimerLogFile::writeRecord(path, record, &error);
+    }
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
-    QVERIFY(QFileInfo(path).isDir());
+    if (!fullDisk)
+        QVERIFY(QFileInfo(path).isDir());
+    else if (!append)
+        QCOMPARE(contents(path), before);
 }
 
 void TestTimerLogFile::checkName_data()
