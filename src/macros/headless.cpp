@@ -1,6 +1,7 @@
 #include "headless.h"
 
 #include "eventloopwaiter.h"
+#include "filebyname.h"
 #include "firecrackerport.h"
 #include "headlessoptions.h"
 #include "headlesssending.h"
@@ -11,9 +12,13 @@
 #include "programfolder.h"
 #include "storedport.h"
 
+#include <QByteArrayList>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QTime>
+
+#include <memory>
 
 #ifndef TORLUND_VERSION
 #error "TORLUND_VERSION must come from the build"
@@ -32,19 +37,43 @@ int report(QTextStream &err, int exitCode, const QString &message)
     return exitCode;
 }
 
+// The macro by the bytes of its name: as given, else a relative name that
+// is not there in the program folder.
+std::unique_ptr<FileByName> findMacro(const QByteArray &name, const QString &programFolder)
+{
+    auto given = std::make_unique<FileByName>(name);
+    if (!given->path().isEmpty() || name.startsWith('/'))
+        return given;
+    auto inProgramFolder = std::make_unique<FileByName>(QFile::encodeName(programFolder) + '/' + name);
+    return inProgramFolder->path().isEmpty() ? std::move(given) : std::move(inProgramFolder);
+}
+
 // Everything after the arguments are understood: find the file and the port,
 // then send with the port open in standby until the device is done.
-int sendOrPlay(const HeadlessOptions &options, QTextStream &out, QTextStream &err)
+int sendOrPlay(const HeadlessOptions &options, const QByteArray &macroName, QTextStream &out, QTextStream &err)
 {
     const IniSettingsStore settings; // const: nothing here may write a setting
     const QString programFolder = ProgramFolder::path();
     QString error;
 
+    // Open until the play ends, when the name is one Qt cannot open.
+    std::unique_ptr<FileByName> macro;
     QString macroPath;
+    // Messages name the file, not the descriptor it may be reached by.
+    const auto named = [&macro](QString text) {
+        return macro ? text.replace(macro->path(), macro->displayName()) : text;
+    };
     if (options.mode == HeadlessOptions::Mode::Play) {
-        const std::optional<QString> path = MacroCheck::playablePath(options.macroPath, programFolder, &error);
+        macro = findMacro(macroName, programFolder);
+        if (macro->path().isEmpty()) {
+            QString reason = tr("cannot read the macro file %1: %2").arg(macro->displayName(), macro->error());
+            if (!macroName.startsWith('/'))
+                reason += tr(" (looked in the current folder and in %1)").arg(programFolder);
+            return report(err, HeadlessExit::MacroFile, reason);
+        }
+        const std::optional<QString> path = MacroCheck::playablePath(macro->path(), programFolder, &error);
         if (!path)
-            return report(err, HeadlessExit::MacroFile, error);
+            return report(err, HeadlessExit::MacroFile, named(error));
         macroPath = *path;
     }
 
@@ -82,30 +111,13 @@ int sendOrPlay(const HeadlessOptions &options, QTextStream &out, QTextStream &er
         return report(err, HeadlessExit::Port, tr("sending stopped: %1").arg(port.lineFailure()));
     if (played != PlayResult::Completed)
         return report(err, HeadlessExit::MacroFile,
-                      tr("the macro file %1 changed while it was played; the play stopped").arg(macroPath));
+                      tr("the macro file %1 changed while it was played; the play stopped").arg(named(macroPath)));
     return HeadlessExit::Ok;
 }
 
-} // namespace
-
-std::optional<int> runHeadless(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    if (!isHeadlessInvocation(arguments))
-        return std::nullopt;
-
-    // A core application only: it needs no display and no window system.
-    std::optional<QCoreApplication> application;
-    if (!QCoreApplication::instance())
-        application.emplace(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return runHeadless(arguments, out, err);
-}
-
-int runHeadless(const QStringList &arguments, QTextStream &out, QTextStream &err)
+// The arguments as text, and as the bytes they came as when there are any:
+// the macro's name is taken from those, which text may not keep.
+int run(const QStringList &arguments, const QByteArrayList &bytes, QTextStream &out, QTextStream &err)
 {
     QString error;
     const std::optional<HeadlessOptions> options = parseHeadlessOptions(arguments, &error);
@@ -123,5 +135,35 @@ int runHeadless(const QStringList &arguments, QTextStream &out, QTextStream &err
     case HeadlessOptions::Mode::Play:
         break;
     }
-    return sendOrPlay(*options, out, err);
+    QByteArray macroName;
+    if (options->mode == HeadlessOptions::Mode::Play)
+        macroName = bytes.isEmpty() ? QFile::encodeName(options->macroPath) : bytes.at(options->macroIndex);
+    return sendOrPlay(*options, macroName, out, err);
+}
+
+} // namespace
+
+std::optional<int> runHeadless(int argc, char *argv[])
+{
+    QByteArrayList bytes;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        bytes << QByteArray(argv[i]);
+        arguments << QFile::decodeName(bytes.last());
+    }
+    if (!isHeadlessInvocation(arguments))
+        return std::nullopt;
+
+    // A core application only: it needs no display and no window system.
+    std::optional<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application.emplace(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(arguments, bytes, out, err);
+}
+
+int runHeadless(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return run(arguments, {}, out, err);
 }

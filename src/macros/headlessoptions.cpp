@@ -66,6 +66,7 @@ std::optional<HeadlessOptions> parseHeadlessOptions(const QStringList &arguments
                 if (!hasValue)
                     return fail(error, tr("--play needs the path of a macro file"));
                 options.macroPath = given.at(++i);
+                options.macroIndex = i + 1;
             }
         } else if (argument == kPort) {
             if (options.port)

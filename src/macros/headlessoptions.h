@@ -21,6 +21,9 @@ struct HeadlessOptions
     Mode mode = Mode::Help;
     QString dataBits;  // Send: the one command
     QString macroPath; // Play: the file as given
+    // Play: where macroPath stands among the arguments (program name first),
+    // so its bytes can be taken from the command line: text may not keep them.
+    qsizetype macroIndex = 0;
     // The port text as given; nothing means the port set up in TRB.
     std::optional<QString> port;
 };

@@ -6,6 +6,7 @@
 #include "headlesssending.h"
 #include "holdtimepacer.h"
 #include "inisettingsstore.h"
+#include "rawnames.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
 
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void writesNoSettingOrFile();
     void runsAsAProcessWithoutADisplay_data();
     void runsAsAProcessWithoutADisplay();
+    void playsAFileNamedByBytesThatAreNotText_data();
+    void playsAFileNamedByBytesThatAreNotText();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -601,6 +604,66 @@ void TestHeadless::runsAsAProcessWithoutADisplay()
         QCOMPARE(messages, QString());
     else
         QVERIFY2(messages.startsWith(err), qPrintable(messages));
+}
+
+void TestHeadless::playsAFileNamedByBytesThatAreNotText_data()
+{
+    QTest::addColumn<QString>("where"); // current, program folder, absolute, nowhere
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray good = macro({kA1On + QStringLiteral("0.05"), kA1Off + QStringLiteral("0.05")});
+    const QString shown = QStringLiteral("caf\uFFFD.cro");
+    QTest::newRow("in the current folder: played")
+        << "current" << good << HeadlessExit::Ok << QStringList{kA1On, kA1Off} << QString();
+    QTest::newRow("in the program folder: played")
+        << "program folder" << good << HeadlessExit::Ok << QStringList{kA1On, kA1Off} << QString();
+    QTest::newRow("by its absolute name: played")
+        << "absolute" << good << HeadlessExit::Ok << QStringList{kA1On, kA1Off} << QString();
+    QTest::newRow("a bad line: nothing sent, the file named readably")
+        << "current" << macro({kA1On + QStringLiteral("0.05"), QStringLiteral("0110")}) << HeadlessExit::MacroFile
+        << QStringList{} << shown + QStringLiteral(", line 2: \"0110\"");
+    QTest::newRow("in neither folder: named, both places said")
+        << "nowhere" << good << HeadlessExit::MacroFile << QStringList{}
+        << shown + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT));
+}
+
+void TestHeadless::playsAFileNamedByBytesThatAreNotText()
+{
+    QFETCH(QString, where);
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, message);
+    const QByteArray name("caf\xe9.cro");
+    const QString current = m_env->filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(current));
+    std::optional<RawNamedFile> file;
+    if (where != u"nowhere") {
+        file.emplace(where == u"program folder" ? m_env->programFolder() : current, name, content);
+        QVERIFY(file->written());
+    }
+
+    QProcess process;
+    process.setWorkingDirectory(current);
+    startWithRawArgument(process, QStringLiteral(HEADLESS_PROBE),
+                         {QStringLiteral("--port"), kSim, QStringLiteral("--play")},
+                         where == u"absolute" ? QFile::encodeName(current) + '/' + name : name);
+    QVERIFY(process.waitForFinished(30000));
+
+    const QString messages = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString printed = QString::fromLocal8Bit(process.readAllStandardOutput());
+    QCOMPARE(dataBitsOf(printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), sent);
+    if (message.isEmpty())
+        QCOMPARE(messages, QString());
+    else
+        QVERIFY2(messages.contains(message), qPrintable(messages));
+    if (where == u"nowhere")
+        QVERIFY2(messages.contains(QStringLiteral("the current folder and in ") + m_env->programFolder()),
+                 qPrintable(messages));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
