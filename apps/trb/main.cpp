@@ -8,19 +8,28 @@
 #include "usermessages.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
 // Long enough for a first TRB that is busy loading its windows.
 constexpr int kHandOverTimeoutMs = 15000;
 
+// The working folder's name as the system spells it, which text may not keep.
+QByteArray workingFolder()
+{
+    std::error_code error;
+    return QByteArray::fromStdString(std::filesystem::current_path(error).native());
+}
+
 // When another TRB owns the hand-over: gives it the argument and says how
 // this start ends. Nothing when this one is the first and goes on.
-std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QString &argument)
+std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByteArray &argument)
 {
     // The other one may end meanwhile; then this one can become the first.
     constexpr int attempts = 3;
@@ -28,9 +37,16 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QStr
         if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
             return std::nullopt;
         const SingleInstance::HandOverResult result = SingleInstance::handOver(
-            instances.runningInstanceName(), argument, QDir::currentPath(), kHandOverTimeoutMs);
+            instances.runningInstanceName(), argument, workingFolder(), kHandOverTimeoutMs);
         if (result == SingleInstance::HandOverResult::Acknowledged)
             return 0;
+        if (result == SingleInstance::HandOverResult::Unsendable) {
+            QMessageBox::critical(nullptr, QString(),
+                                  QObject::tr("TRB is already running and cannot be given the macro %1: its name "
+                                              "holds a line break.")
+                                      .arg(QFile::decodeName(argument)));
+            return 1;
+        }
         // Never hand the same macro over twice, nor start a second TRB beside
         // the one that holds the port.
         if (result == SingleInstance::HandOverResult::NoAnswer)
@@ -59,13 +75,14 @@ int main(int argc, char *argv[])
     // macros of later ones: whoever listens first is TRB, and a later one
     // hands its macro (or nothing) over and ends, touching none of the first
     // one's settings or files.
-    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // As bytes: a file name need not be valid text (see FileByName).
+    const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     IniSettingsStore instanceSettings;
     InstanceServer instances(instanceSettings);
     if (const std::optional<int> exitCode = handOverToFirstInstance(instances, argument))
         return *exitCode;
     // Resolved before TRB moves into its program folder.
-    const QString macroPath = SingleInstance::argumentPath(argument, QDir::currentPath());
+    const QByteArray macroPath = SingleInstance::argumentPath(argument, workingFolder());
 
     const QString folder = ProgramFolder::path();
     // The run command of a fresh machine starts on the simulated FireCracker.

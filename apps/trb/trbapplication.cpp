@@ -3,6 +3,7 @@
 #include "delaydialog.h"
 #include "devicemonitorwindow.h"
 #include "fileassociation.h"
+#include "filebyname.h"
 #include "grouprecorder.h"
 #include "helplauncher.h"
 #include "grouprecorderwindow.h"
@@ -168,7 +169,7 @@ void TrbApplication::loadMainWindow()
     becomeReady();
 }
 
-void TrbApplication::receiveHandOver(const QString &path)
+void TrbApplication::receiveHandOver(const QByteArray &path)
 {
     if (m_ready)
         playHandedOver(path);
@@ -427,17 +428,24 @@ TimersWindow &TrbApplication::timersWindow()
     return *m_timers;
 }
 
-void TrbApplication::playHandedOver(const QString &path)
+void TrbApplication::playHandedOver(const QByteArray &path)
 {
     if (!m_main)
         return;
+    // Open for this play only, so a TRB that runs for weeks keeps no file of
+    // every hand-over.
+    const FileByName macro(path);
+    if (macro.path().isEmpty()) {
+        tellPlayFailure(macro.displayName(), PlayOutcome{PlayResult::FileUnreadable, 0, macro.error()});
+        return;
+    }
     if (!m_main->inTray())
         m_main->show();
     focusMainWindow();
-    const PlayOutcome outcome = playFromCommandLine(path, playerContext(), *m_timerTable);
+    const PlayOutcome outcome = playFromCommandLine(macro.path(), playerContext(), *m_timerTable);
     if (m_main->inTray())
         m_main->hide();
-    tellPlayFailure(path, outcome);
+    tellPlayFailure(macro.displayName(), outcome);
 }
 
 void TrbApplication::showRunMacroWindow()

@@ -11,9 +11,9 @@
 #include "timerclock.h"
 #include "timerlog.h"
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -61,8 +61,9 @@ public:
         SoundPlayer &soundPlayer;
         // Whether a notification area exists; empty asks the desktop.
         std::function<bool()> trayAvailable = {};
-        // The macro TRB was started with, as an absolute path; empty for none.
-        QString macroArgument = {};
+        // The macro TRB was started with, as an absolute path in the bytes
+        // the system knows it by; empty for none.
+        QByteArray macroArgument = {};
         // The time of day the timers read; empty for the system's clock.
         TimerClock *timerClock = nullptr;
         // The hand-over server main made listen before anything else; null
@@ -96,8 +97,9 @@ public:
     TimerStatusWindow &timerStatus();
     TimerScheduler *scheduler() const { return m_scheduler.get(); }
     const TimerLog &timerLog() const { return m_timerLog; }
-    // Plays a macro handed over from the command line or a later TRB.
-    void playHandedOver(const QString &path);
+    // Plays a macro handed over from the command line or a later TRB, found
+    // by the bytes of its path.
+    void playHandedOver(const QByteArray &path);
     FireCrackerPort &port() { return m_port; }
     // What the macro players of this run send through and show on.
     PlayerContext playerContext();
@@ -109,7 +111,7 @@ Q_SIGNALS:
 
 private:
     void echoSimulatedCommands();
-    void receiveHandOver(const QString &path);
+    void receiveHandOver(const QByteArray &path);
     void becomeReady();
     void splashClosed();
     void loadMainWindow();
@@ -141,7 +143,7 @@ private:
     std::unique_ptr<InstanceServer> m_ownInstanceServer;
     InstanceServer *m_instanceServer;
     // Hand-overs waiting until TRB is ready, in their order.
-    QStringList m_pendingHandOvers;
+    QByteArrayList m_pendingHandOvers;
     bool m_ready = false;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<PauseDialog> m_pauseDialog;

@@ -3,13 +3,12 @@
 #include "settingkeys.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStringDecoder>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,22 +36,16 @@ Holder holderOf(const QString &name)
     return ours ? Holder::Us : Holder::SomeoneElse;
 }
 
-// The line as a path worth playing: valid UTF-8, absolute, no NUL (which
-// would cut the name short at the system call), a readable file.
-QString playablePath(QByteArray line)
+// The line as a path worth playing: one that names a readable file. It is
+// looked at, not opened: opening a serial port, say, raises its lines.
+QByteArray playablePath(const QByteArray &line)
 {
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString path = decoder(line);
-    if (decoder.hasError() || path.isEmpty() || path.contains(QChar::Null) || !QDir::isAbsolutePath(path))
+    const QByteArray path = SingleInstance::handedOverPath(line);
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || ::access(path.constData(), R_OK) != 0)
         return {};
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable())
-        return {};
-    return QDir::cleanPath(path);
+    return path;
 }
 
 void drop(QLocalSocket *socket)
@@ -176,7 +169,7 @@ void InstanceServer::readLine(QLocalSocket *socket)
         drop(socket);
         return;
     }
-    const QString path = playablePath(line);
+    const QByteArray path = playablePath(line);
     // Answer first: playing a macro takes a while and the other instance
     // only waits to know that it may end.
     QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);

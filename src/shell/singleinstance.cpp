@@ -30,6 +30,13 @@ bool isOurUser(const QLocalSocket &socket)
     return peerUserId(socket.socketDescriptor()) == qint64(::getuid());
 }
 
+// Without "." and ".." steps or doubled slashes. Latin-1 carries each byte
+// as one character, so the bytes of every name come back unchanged.
+QByteArray cleanPath(const QByteArray &path)
+{
+    return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+}
+
 } // namespace
 
 QString defaultServerName()
@@ -45,22 +52,37 @@ QString defaultServerName()
     return ourName();
 }
 
-QString argumentPath(const QString &argument, const QString &workingFolder)
+QByteArray argumentPath(const QByteArray &argument, const QByteArray &workingFolder)
 {
-    QString path = argument;
-    if (path.startsWith(QLatin1Char('"'))) {
+    QByteArray path = argument;
+    if (path.startsWith('"')) {
         path.remove(0, 1);
-        if (path.endsWith(QLatin1Char('"')))
+        if (path.endsWith('"'))
             path.chop(1);
     }
     if (path.isEmpty())
         return {};
-    return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path));
+    if (!path.startsWith('/'))
+        path = workingFolder + '/' + path;
+    return cleanPath(path);
 }
 
-HandOverResult handOver(const QString &serverName, const QString &argument, const QString &workingFolder,
+QByteArray handedOverPath(const QByteArray &line)
+{
+    QByteArray path = line.left(line.indexOf('\n'));
+    if (path.endsWith('\r'))
+        path.chop(1);
+    if (!path.startsWith('/') || path.contains('\0'))
+        return {};
+    return cleanPath(path);
+}
+
+HandOverResult handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder,
                         int timeoutMs)
 {
+    const QByteArray path = argumentPath(argument, workingFolder);
+    if (path.contains('\n'))
+        return HandOverResult::Unsendable;
     const QDeadlineTimer deadline(timeoutMs);
     // The first instance takes its lock just before it listens: a newcomer
     // can come between the two, but not for long.
@@ -80,7 +102,7 @@ HandOverResult handOver(const QString &serverName, const QString &argument, cons
         socket.abort();
         return HandOverResult::NobodyListening;
     }
-    socket.write(argumentPath(argument, workingFolder).toUtf8() + '\n');
+    socket.write(path + '\n');
     // Only the first few bytes matter: anything but "OK" is no answer.
     constexpr qsizetype maxAnswer = 16;
     QByteArray answer;

@@ -27,9 +27,17 @@ inline constexpr char Acknowledgement[] = "OK\n";
 // else "torlund-trb-<uid>" in the temporary folder.
 QString defaultServerName();
 
+// Paths here are bytes, as the system gives and takes them: a name need not
+// be valid text in the locale's encoding (see FileByName).
+
 // The path a command-line argument names: surrounding double quotes removed,
 // made absolute against workingFolder. Empty stays empty.
-QString argumentPath(const QString &argument, const QString &workingFolder);
+QByteArray argumentPath(const QByteArray &argument, const QByteArray &workingFolder);
+
+// The path the first line a later instance sent names, when it may name a
+// macro: absolute, without NUL (which would cut the name short at the
+// system call), cleaned; empty otherwise. A CR before the line end is dropped.
+QByteArray handedOverPath(const QByteArray &line);
 
 enum class HandOverResult {
     Acknowledged,
@@ -37,12 +45,14 @@ enum class HandOverResult {
     NobodyListening,
     // Connected, but no acknowledgement in time: the path may still be played.
     NoAnswer,
+    // The path holds a line end, which a hand-over line cannot carry; nothing was sent.
+    Unsendable,
 };
 
 // Sends argumentPath(argument, workingFolder) to the instance listening on
 // serverName and waits for its answer. An instance that is still starting
 // may not listen yet: connecting is retried until the deadline.
-HandOverResult handOver(const QString &serverName, const QString &argument, const QString &workingFolder,
+HandOverResult handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder,
                         int timeoutMs = DefaultTimeoutMs);
 
 // The user id of the process at the other end of a connected local socket,
@@ -85,7 +95,7 @@ public:
 
 Q_SIGNALS:
     // A later instance handed over a path that names a readable file.
-    void handOver(const QString &path);
+    void handOver(const QByteArray &path);
 
 private:
     void accept();

@@ -52,7 +52,7 @@ void TestQuitMidway::quitWhileBusy_data()
     QTest::addColumn<int>("sentBeforeQuit");
     QTest::newRow("macro pause") << Busy([](RunningTrb &f) {
         writeFile(f.env.programFolder() + QStringLiteral("/long.cro"), line(1, "0005") + line(2, "0005") + line(3, "0005"));
-        f.trb->playHandedOver(f.env.programFolder() + QStringLiteral("/long.cro"));
+        f.trb->playHandedOver(QFile::encodeName(f.env.programFolder() + QStringLiteral("/long.cro")));
     }) << 1;
     QTest::newRow("group auto-off delay") << Busy([](RunningTrb &f) {
         writeFile(f.env.programFolder() + QStringLiteral("/file0.grp"), line(4, ""));

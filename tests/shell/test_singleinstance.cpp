@@ -1,4 +1,5 @@
 #include "memorysettingsstore.h"
+#include "rawnames.h"
 #include "settingkeys.h"
 #include "singleinstance.h"
 #include "testenvironment.h"
@@ -39,12 +40,17 @@ Result whileServing(std::function<Result()> client)
     return future.get();
 }
 
-bool handOver(const QString &serverName, const QString &argument, const QString &workingFolder)
+bool handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder)
 {
     return whileServing<bool>([&] {
         return SingleInstance::handOver(serverName, argument, workingFolder, 3000)
             == SingleInstance::HandOverResult::Acknowledged;
     });
+}
+
+bool handOver(const QString &serverName, const QString &argument, const QString &workingFolder)
+{
+    return handOver(serverName, QFile::encodeName(argument), QFile::encodeName(workingFolder));
 }
 
 struct RawReply
@@ -155,8 +161,15 @@ struct Running
     QStringList playedPaths() const
     {
         QStringList paths;
+        for (const QByteArray &path : playedBytes())
+            paths.append(QFile::decodeName(path));
+        return paths;
+    }
+    QByteArrayList playedBytes() const
+    {
+        QByteArrayList paths;
         for (const QList<QVariant> &call : std::as_const(*played))
-            paths.append(call.value(0).toString());
+            paths.append(call.value(0).toByteArray());
         return paths;
     }
 };
@@ -212,47 +225,59 @@ void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
 
 void TestSingleInstance::handOver_data()
 {
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("workingFolder");
-    QTest::addColumn<QString>("played");
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("workingFolder");
+    QTest::addColumn<bool>("acknowledged");
+    QTest::addColumn<QByteArray>("played");
 
     // "<root>" stands for the test's folder.
-    QTest::newRow("no path: answered, nothing played") << QString() << QStringLiteral("<root>") << QString();
+    QTest::newRow("no path: answered, nothing played") << QByteArray() << QByteArray("<root>") << true << QByteArray();
     QTest::newRow("absolute path of a macro: played")
-        << QStringLiteral("<root>/macros/lights.cro") << QStringLiteral("/") << QStringLiteral("<root>/macros/lights.cro");
+        << QByteArray("<root>/macros/lights.cro") << QByteArray("/") << true << QByteArray("<root>/macros/lights.cro");
     QTest::newRow("path in double quotes: played without them")
-        << QStringLiteral("\"<root>/my macros/all off.cro\"") << QStringLiteral("/")
-        << QStringLiteral("<root>/my macros/all off.cro");
+        << QByteArray("\"<root>/my macros/all off.cro\"") << QByteArray("/") << true
+        << QByteArray("<root>/my macros/all off.cro");
     QTest::newRow("relative path: taken from the sender's folder")
-        << QStringLiteral("lights.cro") << QStringLiteral("<root>/macros") << QStringLiteral("<root>/macros/lights.cro");
+        << QByteArray("lights.cro") << QByteArray("<root>/macros") << true << QByteArray("<root>/macros/lights.cro");
     QTest::newRow("quoted relative path with dot-dot: cleaned")
-        << QStringLiteral("\"../my macros/all off.cro\"") << QStringLiteral("<root>/macros")
-        << QStringLiteral("<root>/my macros/all off.cro");
+        << QByteArray("\"../my macros/all off.cro\"") << QByteArray("<root>/macros") << true
+        << QByteArray("<root>/my macros/all off.cro");
+    QTest::newRow("name that is not UTF-8: played by its bytes")
+        << QByteArray("<root>/macros/caf\xe9.cro") << QByteArray("/") << true
+        << QByteArray("<root>/macros/caf\xe9.cro");
+    QTest::newRow("relative name that is not UTF-8, from the sender's folder")
+        << QByteArray("\"caf\xe9.cro\"") << QByteArray("<root>/macros") << true
+        << QByteArray("<root>/macros/caf\xe9.cro");
     QTest::newRow("missing file: answered, not played")
-        << QStringLiteral("<root>/macros/gone.cro") << QStringLiteral("/") << QString();
-    QTest::newRow("a folder: not played") << QStringLiteral("<root>/macros") << QStringLiteral("/") << QString();
+        << QByteArray("<root>/macros/gone.cro") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("a folder: not played") << QByteArray("<root>/macros") << QByteArray("/") << true << QByteArray();
     QTest::newRow("unreadable file: not played")
-        << QStringLiteral("<root>/macros/locked.cro") << QStringLiteral("/") << QString();
+        << QByteArray("<root>/macros/locked.cro") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("a line break in the name: not sent, so no other file is played")
+        << QByteArray("<root>/macros/lights.cro\n.cro") << QByteArray("/") << false << QByteArray();
 }
 
 void TestSingleInstance::handOver()
 {
-    QFETCH(QString, argument);
-    QFETCH(QString, workingFolder);
-    QFETCH(QString, played);
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, workingFolder);
+    QFETCH(bool, acknowledged);
+    QFETCH(QByteArray, played);
     Running first;
     QVERIFY(first.start());
+    const RawNamedFile latin1(first.env.filePath(QStringLiteral("macros")), "caf\xe9.cro",
+                              "\"0110000000000000 0001\"\r\n");
+    QVERIFY(latin1.written());
     const QString locked = first.env.filePath(QStringLiteral("macros/locked.cro"));
     QVERIFY(writeFile(locked));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    if (argument.contains(QLatin1String("locked")) && QFileInfo(locked).isReadable())
+    if (argument.contains("locked") && QFileInfo(locked).isReadable())
         QSKIP("file permissions do not bind this user");
-    const auto resolve = [&](QString text) { return text.replace(QLatin1String("<root>"), first.env.root()); };
+    const auto resolve = [&](QByteArray bytes) { return bytes.replace("<root>", QFile::encodeName(first.env.root())); };
 
-    QVERIFY(::handOver(first.socketPath, resolve(argument), resolve(workingFolder)));
+    QCOMPARE(::handOver(first.socketPath, resolve(argument), resolve(workingFolder)), acknowledged);
 
-    const QStringList expected = played.isEmpty() ? QStringList() : QStringList{resolve(played)};
-    QCOMPARE(first.playedPaths(), expected);
+    QCOMPARE(first.playedBytes(), played.isEmpty() ? QByteArrayList() : QByteArrayList{resolve(played)});
 }
 
 void TestSingleInstance::badInputIsDroppedAndServingGoesOn_data()
@@ -263,7 +288,8 @@ void TestSingleInstance::badInputIsDroppedAndServingGoesOn_data()
 
     // "<macro>" stands for the readable macro's absolute path.
     QTest::newRow("CR LF line end: played") << QByteArray("<macro>\r\n") << true << true;
-    QTest::newRow("invalid UTF-8: answered, not played") << QByteArray("\xff\xfe<macro>\n") << true << false;
+    QTest::newRow("bytes before the path make it relative: not played")
+        << QByteArray("\xff\xfe<macro>\n") << true << false;
     QTest::newRow("NUL cutting the name short: not played")
         << QByteArray("<macro>\0/../nothing\n", 22) << true << false;
     QTest::newRow("relative path from a stranger: not played") << QByteArray("lights.cro\n") << true << false;
@@ -419,7 +445,7 @@ void TestSingleInstance::handOverWaitsForAnInstanceStillStarting()
     first.server = std::make_unique<InstanceServer>(first.settings, first.socketPath);
     first.played = std::make_unique<QSignalSpy>(first.server.get(), &InstanceServer::handOver);
     auto newcomer = std::async(std::launch::async, [&] {
-        return SingleInstance::handOver(first.socketPath, first.macro, QStringLiteral("/"), 5000);
+        return SingleInstance::handOver(first.socketPath, QFile::encodeName(first.macro), "/", 5000);
     });
     QTest::qWait(200);
     QCOMPARE(first.server->listen(), InstanceServer::ListenResult::Listening);
@@ -455,34 +481,33 @@ void TestSingleInstance::noRunningInstance()
     // the time it would wait for an answer.
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(SingleInstance::handOver(name, macro, QStringLiteral("/"), 20000),
+    QCOMPARE(SingleInstance::handOver(name, QFile::encodeName(macro), "/", 20000),
              SingleInstance::HandOverResult::NobodyListening);
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
 }
 
 void TestSingleInstance::argumentPath_data()
 {
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("empty stays empty") << QString() << QString();
-    QTest::newRow("a pair of quotes alone is empty") << QStringLiteral("\"\"") << QString();
-    QTest::newRow("absolute path unchanged") << QStringLiteral("/srv/m/a.cro") << QStringLiteral("/srv/m/a.cro");
-    QTest::newRow("quotes removed") << QStringLiteral("\"/srv/m/a b.cro\"") << QStringLiteral("/srv/m/a b.cro");
-    QTest::newRow("opening quote without a closing one") << QStringLiteral("\"/srv/m/a.cro")
-                                                         << QStringLiteral("/srv/m/a.cro");
-    QTest::newRow("quote only at the end is part of the name") << QStringLiteral("a.cro\"")
-                                                               << QStringLiteral("/home/u/a.cro\"");
-    QTest::newRow("relative against the working folder") << QStringLiteral("sub/./a.cro")
-                                                         << QStringLiteral("/home/u/sub/a.cro");
-    QTest::newRow("dot-dot resolved") << QStringLiteral("\"../a.cro\"") << QStringLiteral("/home/a.cro");
+    QTest::newRow("empty stays empty") << QByteArray() << QByteArray();
+    QTest::newRow("a pair of quotes alone is empty") << QByteArray("\"\"") << QByteArray();
+    QTest::newRow("absolute path unchanged") << QByteArray("/srv/m/a.cro") << QByteArray("/srv/m/a.cro");
+    QTest::newRow("quotes removed") << QByteArray("\"/srv/m/a b.cro\"") << QByteArray("/srv/m/a b.cro");
+    QTest::newRow("opening quote without a closing one") << QByteArray("\"/srv/m/a.cro") << QByteArray("/srv/m/a.cro");
+    QTest::newRow("quote only at the end is part of the name") << QByteArray("a.cro\"") << QByteArray("/home/u/a.cro\"");
+    QTest::newRow("relative against the working folder") << QByteArray("sub/./a.cro") << QByteArray("/home/u/sub/a.cro");
+    QTest::newRow("dot-dot resolved") << QByteArray("\"../a.cro\"") << QByteArray("/home/a.cro");
+    QTest::newRow("bytes that are not UTF-8 kept") << QByteArray("sub//caf\xe9\xff.cro")
+                                                   << QByteArray("/home/u/sub/caf\xe9\xff.cro");
 }
 
 void TestSingleInstance::argumentPath()
 {
-    QFETCH(QString, argument);
-    QFETCH(QString, expected);
-    QCOMPARE(SingleInstance::argumentPath(argument, QStringLiteral("/home/u")), expected);
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(SingleInstance::argumentPath(argument, "/home/u"), expected);
 }
 
 void TestSingleInstance::defaultServerName_data()

@@ -61,7 +61,7 @@ void TestPlayFailures::windowPlayersSayWhereAMacroStopped()
     RecordingSoundPlayer player;
     TrbApplication::Environment environment{env.programFolder(), messages, prompt, player};
     if (fromCommandLine)
-        environment.macroArgument = path;
+        environment.macroArgument = QFile::encodeName(path);
     TrbApplication trb(environment);
     QSignalSpy started(&trb, &TrbApplication::started);
     std::unique_ptr<QSignalSpy> decoded;

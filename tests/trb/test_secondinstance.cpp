@@ -3,6 +3,7 @@
 // first is still starting.
 #include "filecontents.h"
 #include "programfolder.h"
+#include "rawnames.h"
 #include "testenvironment.h"
 #include "trbdatabase.h"
 
@@ -46,6 +47,17 @@ struct Fixture
         process.waitForStarted();
         return process;
     }
+    // With one argument given as bytes, which text may not keep.
+    QProcess &startWithRawArgument(const QByteArray &argument, const QString &folder)
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess &process = *processes.back();
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        ::startWithRawArgument(process, QStringLiteral(TRB_BINARY), {}, argument);
+        process.waitForStarted();
+        return process;
+    }
     QString settingsFile() const { return env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini"); }
     bool published() const { return contents(settingsFile()).contains("Handle="); }
     QString macro(const QString &path, const QByteArray &bytes) const
@@ -74,6 +86,9 @@ private Q_SLOTS:
     void firstInstancePlaysItsArgument();
     void secondStartedWhileTheFirstStartsHandsOver();
     void twoStartedTogetherLeaveOneThatPlaysBoth();
+    void macroNamedByBytesThatAreNotText_data();
+    void macroNamedByBytesThatAreNotText();
+    void handOversByBytesLeaveNoFileOpen();
 };
 
 void TestSecondInstance::secondInstanceEndsSilently()
@@ -175,6 +190,73 @@ void TestSecondInstance::twoStartedTogetherLeaveOneThatPlaysBoth()
     QCOMPARE(output.count("0110010000000000"), 1);
     QCOMPARE(output.count("0111000000010000"), 1);
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+void TestSecondInstance::macroNamedByBytesThatAreNotText_data()
+{
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("absolute");
+
+    QTest::newRow("the first TRB plays the one it starts with") << false << false;
+    QTest::newRow("handed over by a relative name") << true << false;
+    QTest::newRow("handed over by an absolute name") << true << true;
+}
+
+void TestSecondInstance::macroNamedByBytesThatAreNotText()
+{
+    QFETCH(bool, handedOver);
+    QFETCH(bool, absolute);
+    Fixture f;
+    const QString macros = f.env.filePath(QStringLiteral("macros"));
+    QVERIFY(QDir().mkpath(macros));
+    const QByteArray name("caf\xe9.cro");
+    const RawNamedFile file(macros, name, "\"01110000000100000.25\"\r\n");
+    QVERIFY(file.written());
+    const QByteArray argument = absolute ? QFile::encodeName(macros) + '/' + name : name;
+
+    QProcess *trb = nullptr;
+    if (handedOver) {
+        trb = &f.start();
+        QTRY_VERIFY_WITH_TIMEOUT(f.published(), 10000);
+        QProcess &second = f.startWithRawArgument(argument, macros);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+    } else {
+        trb = &f.startWithRawArgument(argument, macros);
+    }
+
+    QByteArray output;
+    QTRY_VERIFY_WITH_TIMEOUT((output += trb->readAllStandardOutput()).contains("0111000000010000"), 10000);
+    QCOMPARE(trb->state(), QProcess::Running);
+}
+
+void TestSecondInstance::handOversByBytesLeaveNoFileOpen()
+{
+    Fixture f;
+    const QString macros = f.env.filePath(QStringLiteral("macros"));
+    QVERIFY(QDir().mkpath(macros));
+    const RawNamedFile file(macros, "caf\xe9.cro", "\"01110000000100000.05\"\r\n");
+    QVERIFY(file.written());
+    QProcess &trb = f.start();
+    QTRY_VERIFY_WITH_TIMEOUT(f.published(), 10000);
+    QByteArray output;
+    const auto handOver = [&] {
+        QProcess &second = f.startWithRawArgument("caf\xe9.cro", macros);
+        return second.waitForFinished(10000) && second.exitCode() == 0;
+    };
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(trb.processId()));
+    const auto openFiles = [&descriptors] { return descriptors.entryList(QDir::AllEntries | QDir::System).size(); };
+
+    // The first play opens whatever TRB opens once; later ones must leave no more.
+    QVERIFY(handOver());
+    QTRY_COMPARE_WITH_TIMEOUT((output += trb.readAllStandardOutput()).count("0111000000010000"), 1, 10000);
+    const qsizetype before = openFiles();
+    constexpr int more = 5;
+    for (int i = 0; i < more; ++i)
+        QVERIFY(handOver());
+    QTRY_COMPARE_WITH_TIMEOUT((output += trb.readAllStandardOutput()).count("0111000000010000"), 1 + more, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(openFiles(), before, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestSecondInstance)
