@@ -24,7 +24,8 @@ qsizetype expectedFieldCount(const QByteArray &bytes)
             ++end;
         start = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
     }
-    if (count > 0 && bytes.mid(lastStart).trimmed().isEmpty())
+    // Blank as the reader sees it: Latin-1 text, where a no-break space is a blank too.
+    if (count > 0 && QString::fromLatin1(bytes.mid(lastStart)).trimmed().isEmpty())
         --count;
     return count;
 }
