@@ -34,7 +34,11 @@ bool isOurUser(const QLocalSocket &socket)
 // as one character, so the bytes of every name come back unchanged.
 QByteArray cleanPath(const QByteArray &path)
 {
-    return QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+    QByteArray clean = QDir::cleanPath(QString::fromLatin1(path)).toLatin1();
+    // The root is its own parent; Qt keeps a ".." step above it.
+    while (clean.startsWith("/../"))
+        clean.remove(0, 3);
+    return clean == "/.." ? QByteArrayLiteral("/") : clean;
 }
 
 } // namespace
@@ -67,6 +71,12 @@ QByteArray argumentPath(const QByteArray &argument, const QByteArray &workingFol
     return cleanPath(path);
 }
 
+QByteArray handOverLine(const QByteArray &argument, const QByteArray &workingFolder)
+{
+    const QByteArray path = argumentPath(argument, workingFolder);
+    return path.contains('\n') ? QByteArray() : path + "\r\n";
+}
+
 QByteArray handedOverPath(const QByteArray &line)
 {
     QByteArray path = line.left(line.indexOf('\n'));
@@ -80,8 +90,8 @@ QByteArray handedOverPath(const QByteArray &line)
 HandOverResult handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder,
                         int timeoutMs)
 {
-    const QByteArray path = argumentPath(argument, workingFolder);
-    if (path.contains('\n'))
+    const QByteArray line = handOverLine(argument, workingFolder);
+    if (line.isEmpty())
         return HandOverResult::Unsendable;
     const QDeadlineTimer deadline(timeoutMs);
     // The first instance takes its lock just before it listens: a newcomer
@@ -102,7 +112,7 @@ HandOverResult handOver(const QString &serverName, const QByteArray &argument, c
         socket.abort();
         return HandOverResult::NobodyListening;
     }
-    socket.write(path + '\n');
+    socket.write(line);
     // Only the first few bytes matter: anything but "OK" is no answer.
     constexpr qsizetype maxAnswer = 16;
     QByteArray answer;

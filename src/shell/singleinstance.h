@@ -34,6 +34,11 @@ QString defaultServerName();
 // made absolute against workingFolder. Empty stays empty.
 QByteArray argumentPath(const QByteArray &argument, const QByteArray &workingFolder);
 
+// The line that hands argumentPath(argument, workingFolder) over. It ends in
+// CR LF, so a name that ends in CR keeps it. Empty when the path holds a line
+// end, which no line can carry.
+QByteArray handOverLine(const QByteArray &argument, const QByteArray &workingFolder);
+
 // The path the first line a later instance sent names, when it may name a
 // macro: absolute, without NUL (which would cut the name short at the
 // system call), cleaned; empty otherwise. A CR before the line end is dropped.
@@ -49,7 +54,7 @@ enum class HandOverResult {
     Unsendable,
 };
 
-// Sends argumentPath(argument, workingFolder) to the instance listening on
+// Sends handOverLine(argument, workingFolder) to the instance listening on
 // serverName and waits for its answer. An instance that is still starting
 // may not listen yet: connecting is retried until the deadline.
 HandOverResult handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder,

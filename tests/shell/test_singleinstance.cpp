@@ -248,6 +248,9 @@ void TestSingleInstance::handOver_data()
     QTest::newRow("relative name that is not UTF-8, from the sender's folder")
         << QByteArray("\"caf\xe9.cro\"") << QByteArray("<root>/macros") << true
         << QByteArray("<root>/macros/caf\xe9.cro");
+    QTest::newRow("name ending in CR: that file played, not the one without it")
+        << QByteArray("<root>/macros/lights.cro\r") << QByteArray("/") << true
+        << QByteArray("<root>/macros/lights.cro\r");
     QTest::newRow("missing file: answered, not played")
         << QByteArray("<root>/macros/gone.cro") << QByteArray("/") << true << QByteArray();
     QTest::newRow("a folder: not played") << QByteArray("<root>/macros") << QByteArray("/") << true << QByteArray();
@@ -268,6 +271,8 @@ void TestSingleInstance::handOver()
     const RawNamedFile latin1(first.env.filePath(QStringLiteral("macros")), "caf\xe9.cro",
                               "\"0110000000000000 0001\"\r\n");
     QVERIFY(latin1.written());
+    const RawNamedFile endsInCr(first.env.filePath(QStringLiteral("macros")), "lights.cro\r", "\r\n");
+    QVERIFY(endsInCr.written());
     const QString locked = first.env.filePath(QStringLiteral("macros/locked.cro"));
     QVERIFY(writeFile(locked));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
@@ -499,6 +504,7 @@ void TestSingleInstance::argumentPath_data()
     QTest::newRow("quote only at the end is part of the name") << QByteArray("a.cro\"") << QByteArray("/home/u/a.cro\"");
     QTest::newRow("relative against the working folder") << QByteArray("sub/./a.cro") << QByteArray("/home/u/sub/a.cro");
     QTest::newRow("dot-dot resolved") << QByteArray("\"../a.cro\"") << QByteArray("/home/a.cro");
+    QTest::newRow("dot-dot above the root stays at the root") << QByteArray("../../../../a.cro") << QByteArray("/a.cro");
     QTest::newRow("bytes that are not UTF-8 kept") << QByteArray("sub//caf\xe9\xff.cro")
                                                    << QByteArray("/home/u/sub/caf\xe9\xff.cro");
 }
