@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of macro, group, timer and settings files and Quillmark's decoding
-# with libFuzzer, each target for a bounded time, and reports for each the
-# inputs run, the coverage gained and the crashes.
+# Fuzzes the readers of macro, group, timer and settings files, the hand-over
+# line and Quillmark's decoding with libFuzzer, each target for a bounded time,
+# and reports for each the inputs run, the coverage gained and the crashes.
 #
 #   bench/fuzz.sh [-t SECONDS_PER_TARGET] [-b BUILD_DIR] [TARGET...]
 #
@@ -60,6 +60,7 @@ dictionary_of() {
         fuzz_timerfiles) echo timerfiles ;;
         fuzz_editorentry) echo editorentry ;;
         fuzz_settingsfile) echo settingsfile ;;
+        fuzz_handover) echo handover ;;
         *) echo macrolines ;;
     esac
 }
