@@ -60,6 +60,9 @@ struct Fixture
     }
     QString settingsFile() const { return env.configFolder() + QStringLiteral("/Torbrisk/Torbrisk.ini"); }
     bool published() const { return contents(settingsFile()).contains("Handle="); }
+    // TRB publishes its socket first thing; the database's place is the last
+    // setting it writes while it starts.
+    bool startedUp() const { return published() && contents(settingsFile()).contains("[Database16]"); }
     QString macro(const QString &path, const QByteArray &bytes) const
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -95,7 +98,7 @@ void TestSecondInstance::secondInstanceEndsSilently()
 {
     Fixture f;
     QProcess &first = f.start();
-    QTRY_VERIFY_WITH_TIMEOUT(f.published(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.startedUp(), 10000);
     const QString database = f.env.programFolder() + QStringLiteral("/trb.tbz");
     const QByteArray settingsBefore = contents(f.settingsFile());
     const QByteArray databaseBefore = contents(database);
