@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -45,16 +44,6 @@ private:
 };
 
 const QString kMissing = QStringLiteral("<no key>");
-
-// 4 KB that are no database, the same in every run.
-QByteArray randomBytes()
-{
-    QRandomGenerator generator(1311);
-    QByteArray bytes(4096, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
 
 // A program folder and a second folder elsewhere; "<home>" and "<other>" in
 // a test row stand for them.
@@ -101,7 +90,7 @@ public:
 bool writeUnreadable(const QString &kind, const QString &path)
 {
     if (kind == u"random bytes")
-        return writeFile(path, randomBytes());
+        return writeFile(path, damagedFileBytes());
     if (kind == u"empty file")
         return writeFile(path, QByteArray());
     if (kind == u"text file")
@@ -249,7 +238,7 @@ void TestDatabaseLocator::chosenFileIsCheckedToo()
     const QString damaged = fixture.other() + QStringLiteral("/old/trb.tbz");
     const QString good = fixture.other() + QStringLiteral("/good/trb.tbz");
     QDir().mkpath(QFileInfo(damaged).path());
-    QVERIFY(writeFile(damaged, randomBytes()));
+    QVERIFY(writeFile(damaged, damagedFileBytes()));
     fixture.touch(good);
     FakePrompt prompt({{DatabaseAnswer::Choice::UseFile, damaged}, {DatabaseAnswer::Choice::UseFile, good}});
 
@@ -286,7 +275,7 @@ void TestDatabaseLocator::freshDatabase()
     Fixture fixture;
     if (storedPath != kMissing)
         SettingKeys::DatabasePath.write(fixture.store, fixture.expand(storedPath));
-    QByteArray bytes = randomBytes();
+    QByteArray bytes = damagedFileBytes();
     QList<QByteArray> before;
     for (const QString &path : std::as_const(damaged)) {
         bytes[0] = char(before.size());
@@ -322,7 +311,7 @@ void TestDatabaseLocator::freshDatabase()
 void TestDatabaseLocator::freshDatabaseThatCannotBeMadeIsReported()
 {
     Fixture fixture;
-    QVERIFY(writeFile(fixture.homeFile(), randomBytes()));
+    QVERIFY(writeFile(fixture.homeFile(), damagedFileBytes()));
     QVERIFY(QFile::setPermissions(fixture.home(), QFile::ReadOwner | QFile::ExeOwner));
     const auto restore = qScopeGuard(
         [&] { QFile::setPermissions(fixture.home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
@@ -334,7 +323,7 @@ void TestDatabaseLocator::freshDatabaseThatCannotBeMadeIsReported()
 
     QCOMPARE(location.path, QString());
     QVERIFY2(location.notice.contains(fixture.homeFile()), qPrintable(location.notice));
-    QCOMPARE(contents(fixture.homeFile()), randomBytes());
+    QCOMPARE(contents(fixture.homeFile()), damagedFileBytes());
 }
 
 void TestDatabaseLocator::associationWantedOnlyForExactYes_data()

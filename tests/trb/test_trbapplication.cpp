@@ -18,7 +18,6 @@
 #include "trbdatabase.h"
 
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,16 +38,6 @@ public:
     DatabaseAnswer answer;
     QList<DatabaseQuestion> questions;
 };
-
-// 4 KB that are no database.
-QByteArray randomBytes()
-{
-    QRandomGenerator generator(1311);
-    QByteArray bytes(4096, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
 
 // TRB started in this process on a seeded program folder.
 struct Fixture
@@ -172,7 +161,7 @@ void TestTrbApplication::damagedDatabaseIsReportedAndKept()
     const QString database = f.env.programFolder() + QStringLiteral("/trb.tbz");
     const QString keptAs = database + QStringLiteral(".damaged");
     QVERIFY(QFile::remove(database));
-    QVERIFY(writeFile(database, randomBytes()));
+    QVERIFY(writeFile(database, damagedFileBytes()));
     if (fresh)
         f.prompt.answer = {DatabaseAnswer::Choice::MakeFresh};
 
@@ -181,7 +170,7 @@ void TestTrbApplication::damagedDatabaseIsReportedAndKept()
     QCOMPARE(f.prompt.questions.size(), 1);
     const QString problem = f.prompt.questions.constFirst().problem;
     QVERIFY2(problem.contains(database), qPrintable(problem));
-    QCOMPARE(contents(fresh ? keptAs : database), randomBytes());
+    QCOMPARE(contents(fresh ? keptAs : database), damagedFileBytes());
     QVERIFY(f.trb->mainWindow()->isVisible());
     QVERIFY(!f.trb->port().isOpen());
     QVERIFY(f.messages.texts().contains(QStringLiteral("Please select the communication port where your Firecracker is installed")));
