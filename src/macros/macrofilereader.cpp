@@ -40,7 +40,7 @@ std::optional<QString> MacroFileLine::commandProblem(bool pauseRequired) const
         return tr("the line is longer than any macro command (more than %1 characters)")
             .arg(MacroFile::LongestCommandLine);
     case Fault::TextAfterField:
-        return tr("\"%1\" has more after its closing quote").arg(MacroFile::excerpt(text));
+        return tr("more than blanks after the closing quote: %1").arg(MacroFile::excerpt(text));
     case Fault::None:
         break;
     }

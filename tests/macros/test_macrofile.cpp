@@ -193,7 +193,7 @@ void TestMacroFile::linesNoCommandCanBe_data()
     const QByteArray command = "01100000000000000001";
     QTest::newRow("blanks around the quotes") << "  \"" + command + "\"  \t" << MacroFileLine::Fault::None << "";
     QTest::newRow("more after the closing quote")
-        << "\"" + command + "\" 0001" << MacroFileLine::Fault::TextAfterField << "has more after its closing quote";
+        << "\"" + command + "\" 0001" << MacroFileLine::Fault::TextAfterField << "more than blanks after the closing quote";
     QTest::newRow("the longest line a command can take")
         << "\"0110000000000000" + QByteArray(MacroFile::LongestCommandLine - 19, '0') + "1\""
         << MacroFileLine::Fault::None << "";

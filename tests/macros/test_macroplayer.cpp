@@ -292,7 +292,7 @@ void TestMacroPlayer::failuresEndThePlayAtTheirLine_data()
                                 << "\"\" is not a macro command";
     QTest::newRow("more after the closing quote")
         << (kOneSecond + "\"01100000001000000001\"\"01100000000000000001\"\r\n") << false << PlayResult::BadLine
-        << 1 << 2 << "has more after its closing quote";
+        << 1 << 2 << "more than blanks after the closing quote";
     QTest::newRow("a line longer than any command")
         << (kOneSecond + "\"0110000000000000" + QByteArray(300, '0') + "1\"\r\n") << false << PlayResult::BadLine
         << 1 << 2 << "longer than any macro command";

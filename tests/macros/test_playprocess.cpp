@@ -109,7 +109,7 @@ void TestPlayProcess::oddFilesPlayWholeOrNotAtAll_data()
         << (a + '\r' + b + '\r' + c + '\r') << HeadlessExit::Ok << QStringList{kA1On, kA1Off, kB1On} << QString();
     QTest::newRow("more after a closing quote: nothing, and why")
         << (a + "\r\n" + b + ' ' + c + "\r\n") << HeadlessExit::MacroFile << QStringList{}
-        << "odd.cro, line 2: \"\"011000000010000000.1\" \"011100000000000000.1\"\" has more after its closing quote";
+        << "odd.cro, line 2: more than blanks after the closing quote: \"011000000010000000.1\" \"011100000000000000.1\"";
 }
 
 void TestPlayProcess::oddFilesPlayWholeOrNotAtAll()

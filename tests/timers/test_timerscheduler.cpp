@@ -654,8 +654,8 @@ void TestTimerScheduler::runCutShortSaysWhereItStopped_data()
         << "Timer 2 : (hall.cro)\r\n     : Started 7:05:00 PM: Stopped 7:05:07 PM (line 3)";
     QTest::newRow("more after the closing quote of line 2")
         << (kLineA + "\"01100000001000000001\" \"01100000000000000001\"\r\n") << false << QStringList{kSendA}
-        << started + "\r\n\t: T2 Stopped at 7:05:04 PM\r\n\t: ERROR (line 2: \"\"01100000001000000001\" "
-                     "\"01100000000000000001\"\" has more after its closing quote) \r\n"
+        << started + "\r\n\t: T2 Stopped at 7:05:04 PM\r\n\t: ERROR (line 2: more than blanks after the closing "
+                     "quote: \"01100000001000000001\" \"01100000000000000001\") \r\n"
         << "Timer 2 : (hall.cro)\r\n     : Started 7:05:00 PM: Stopped 7:05:04 PM (line 2)";
     QTest::newRow("a file that cannot be read") << kLineA << true << QStringList{}
                                                 << started + "\r\n\t: T2 Stopped at 7:05:00 PM\r\n\t: ERROR (file "
