@@ -217,7 +217,11 @@ QWidget *MainWindow::buildButtonColumn()
     m_focus = namedButton(this, "Focus", QString(), QString());
     m_focus->setGeometry(-100, -100, 10, 10);
 
-    connect(m_timers, &QPushButton::clicked, this, [this](bool on) {
+    // Toggled, not clicked: keyboard and assistive toggles change the setting
+    // too. The window showing the setting toggles it to what it already holds.
+    connect(m_timers, &QPushButton::toggled, this, [this](bool on) {
+        if (on == m_preferences.timersOn())
+            return;
         setTimersOn(on);
         clickSound();
         afterAction();

@@ -114,6 +114,8 @@ private:
     void showPreferences();
     // What follows the settings row: the quick button, the T buttons, the group names.
     void showRowSettings();
+    // The label under the group's buttons, and the buttons' spoken names.
+    void showGroupName(int group, const QString &name);
     void showTimersToggle();
     void showPortState();
     void tellPortFailure();

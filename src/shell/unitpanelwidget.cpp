@@ -132,6 +132,11 @@ void UnitPanelWidget::build()
     m_allUnitsOff->setMinimumHeight(kLampSize.height() + 6);
     m_bright = makeButton(QStringLiteral("cmdBright"), Pictures::bright(), tr("Brighten last selected light"));
     m_dim = makeButton(QStringLiteral("cmdDim"), Pictures::dim(), tr("Dim last selected light"));
+    // Pictures only: the names are what a screen reader says, tooltips or not.
+    m_allOn->setAccessibleName(tr("All Lights On"));
+    m_allOff->setAccessibleName(tr("All Lights Off"));
+    m_bright->setAccessibleName(tr("Brighten"));
+    m_dim->setAccessibleName(tr("Dim"));
     m_light = makeLabel(this, QStringLiteral("imgLight"), QString());
     m_light->setFixedSize(18, 18);
     showIndicator(false);
@@ -166,6 +171,11 @@ QToolButton *UnitPanelWidget::makeButton(const QString &name, const QIcon &icon,
     if (!tip.isEmpty())
         Tooltips::setTip(button, tip);
     button->installEventFilter(this);
+    connect(button, &QToolButton::pressed, this, [this, button] { activated(button); });
+    connect(button, &QToolButton::released, this, [this, button] {
+        if (sendsAtPress(button))
+            flashOff();
+    });
     connect(button, &QToolButton::clicked, this, [this, button] { clicked(button); });
     return button;
 }
@@ -178,10 +188,17 @@ QList<QWidget *> UnitPanelWidget::dragHandles() const
 bool UnitPanelWidget::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
-    if (button && event->type() == QEvent::MouseButtonPress)
-        pressed(button, static_cast<QMouseEvent *>(event)->button());
-    else if (button && event->type() == QEvent::MouseButtonRelease)
+    if (button && event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton mouseButton = static_cast<QMouseEvent *>(event)->button();
+        if (mouseButton == Qt::LeftButton)
+            m_mouseHeld = button;
+        pressed(button, mouseButton);
+    } else if (button && event->type() == QEvent::MouseButtonRelease) {
+        // The click, if any, comes after this filter within the same release.
+        m_clickByMouse = button == m_mouseHeld;
+        m_mouseHeld = nullptr;
         released(button);
+    }
 
     if (event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -230,6 +247,26 @@ void UnitPanelWidget::pressed(QToolButton *button, Qt::MouseButton mouseButton)
         m_panel.dim();
 }
 
+// Space on a focused button, or an assistive tool's press: the button goes
+// down without a mouse press, and sends as a left press would. A mouse press
+// sent from the event filter already, also when the pointer leaves the held
+// button and comes back.
+void UnitPanelWidget::activated(QToolButton *button)
+{
+    if (button == m_mouseHeld)
+        return;
+    m_clickByMouse = false;
+    if (sendsAtPress(button))
+        pressed(button, Qt::LeftButton);
+}
+
+bool UnitPanelWidget::sendsAtPress(const QToolButton *button) const
+{
+    return std::find(m_on.begin(), m_on.end(), button) != m_on.end()
+           || std::find(m_off.begin(), m_off.end(), button) != m_off.end() || button == m_bright
+           || button == m_dim;
+}
+
 void UnitPanelWidget::released(QToolButton *)
 {
     flashOff();
@@ -243,7 +280,10 @@ void UnitPanelWidget::clicked(QToolButton *button)
         m_panel.allLightsOff();
     else if (button == m_allUnitsOff)
         m_panel.allUnitsOff();
-    afterAction();
+    // A keyboard user keeps the focus on the button, to press it again.
+    if (m_clickByMouse)
+        afterAction();
+    m_clickByMouse = false;
     const bool isUnitOn = std::find(m_on.begin(), m_on.end(), button) != m_on.end();
     if (!(isUnitOn && m_unitOnSilent))
         clickSound();
@@ -277,6 +317,8 @@ void UnitPanelWidget::showBank(bool bank)
         m_cell[row]->raise();
         Tooltips::setTip(m_on[row], tr("Turn Unit %1 ON").arg(unit));
         Tooltips::setTip(m_off[row], tr("Turn Unit %1 OFF").arg(unit));
+        m_on[row]->setAccessibleName(tr("Unit %1 On").arg(unit));
+        m_off[row]->setAccessibleName(tr("Unit %1 Off").arg(unit));
     }
 }
 

@@ -51,8 +51,10 @@ private:
     void showBank(bool bank);
     void showDescriptions(const QStringList &descriptions);
     void pressed(QToolButton *button, Qt::MouseButton mouseButton);
+    void activated(QToolButton *button);
     void released(QToolButton *button);
     void clicked(QToolButton *button);
+    bool sendsAtPress(const QToolButton *button) const;
     void switchBank();
     void editDescription(int row);
     void saveDescription();
@@ -64,6 +66,10 @@ private:
     EventSounds &m_sounds;
     QPointer<QWidget> m_focusSink;
     bool m_unitOnSilent = false;
+    // The button a left mouse press holds down: its press has sent already.
+    QPointer<QToolButton> m_mouseHeld;
+    // The last click came from the mouse, not the keyboard or an assistive tool.
+    bool m_clickByMouse = false;
 
     QComboBox *m_house = nullptr;
     QLabel *m_houseLabel = nullptr;

@@ -13,6 +13,7 @@
 #include "settingsrowkeeper.h"
 #include "simulatedfirecracker.h"
 #include "testenvironment.h"
+#include "toggleways.h"
 #include "trbdatabase.h"
 #include "tooltips.h"
 #include "twips.h"
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void minimizeTextToggles();
     void groupPanelExpandsAndCollapses();
     void timersToggle();
+    void timersBoxAgreesWithTheSetting_data();
+    void timersBoxAgreesWithTheSetting();
     void sendToTrayWithoutATray();
     void sendToTrayWithATray();
     void shutdownWritesState();
@@ -328,6 +331,30 @@ void TestMainWindow::timersToggle()
     QCOMPARE(f.stored().check1, QStringLiteral("0"));
     QCOMPARE(timers->palette().color(QPalette::Button), QColor(192, 192, 192));
     QCOMPARE(f.window->trayToolTip(), QStringLiteral("   Torlund (Timers OFF)"));
+    QCOMPARE(toggled.count(), 2);
+}
+
+void TestMainWindow::timersBoxAgreesWithTheSetting_data()
+{
+    QTest::addColumn<ToggleWay>("way");
+    for (ToggleWay way : AllToggleWays)
+        QTest::newRow(toggleWayName(way)) << way;
+}
+
+void TestMainWindow::timersBoxAgreesWithTheSetting()
+{
+    QFETCH(ToggleWay, way);
+    Fixture f;
+    QSignalSpy toggled(f.window.get(), &MainWindow::timersToggled);
+    auto *timers = f.find<QPushButton>(QStringLiteral("Check1"));
+    for (const bool on : {true, false}) {
+        QVERIFY(toggleBy(way, timers));
+        QCOMPARE(timers->isChecked(), on);
+        QCOMPARE(f.stored().check1, on ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(Tooltips::tipOf(timers), on ? QStringLiteral("Timers are ON (click to disable)")
+                                             : QStringLiteral("Timers are OFF (click to enable)"));
+        QVERIFY(f.window->trayToolTip().endsWith(on ? u"(Timers ON)" : u"(Timers OFF)"));
+    }
     QCOMPARE(toggled.count(), 2);
 }
 
