@@ -156,6 +156,7 @@ QWidget *MainWindow::buildTopBar()
     row->setContentsMargins(0, 0, 0, 0);
     m_icon = addLabel(bar, "picIcon", QString(), tr("About Torlund"));
     m_icon->setPixmap(Pictures::programIcon().pixmap(QSize(18, 18), devicePixelRatio()));
+    m_icon->setAccessibleName(tr("About Torlund"));
     m_icon->installEventFilter(this);
     m_clock = addLabel(bar, "lblClock", QString());
     m_indicate = addLabel(bar, "lblIndicate", kTimerRunning);
@@ -466,7 +467,19 @@ void MainWindow::showRowSettings()
     for (QPushButton *button : m_delayButtons)
         button->setVisible(m_preferences.delayButtonsShown());
     for (int group = 0; group < int(m_groupNames.size()); ++group)
-        m_groupNames[group]->setText(row.grpName[group]);
+        showGroupName(group, row.grpName[group]);
+    // Without a caption the button would have no name for a screen reader.
+    m_quick->setAccessibleName(row.tenText1.isEmpty() ? tr("Quick (Panic) Button") : QString());
+}
+
+void MainWindow::showGroupName(int group, const QString &name)
+{
+    m_groupNames[group]->setText(name);
+    const QString number = QString::number(group + 1);
+    const QString spoken = name.trimmed().isEmpty() ? tr("Group %1").arg(number)
+                                                    : tr("Group %1 (%2)").arg(number, name.trimmed());
+    m_groupButtons.at(2 * group)->setAccessibleName(tr("%1 On").arg(spoken));
+    m_groupButtons.at(2 * group + 1)->setAccessibleName(tr("%1 Off").arg(spoken));
 }
 
 QString MainWindow::groupName(int index) const

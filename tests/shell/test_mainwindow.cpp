@@ -19,6 +19,9 @@
 #include "twips.h"
 #include "x10codes.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +87,11 @@ struct Fixture
     std::unique_ptr<MainWindow> window;
 };
 
+using FixtureChange = std::function<void(Fixture &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FixtureChange)
 
 class TestMainWindow : public QObject
 {
@@ -96,6 +103,10 @@ private Q_SLOTS:
     void unusableRowValuesAreHarmless();
     void buttonsSendAndPublish();
     void rightButtonOnlyFlashes();
+    void everyWayOfPressingSendsOnce_data();
+    void everyWayOfPressingSendsOnce();
+    void pictureButtonsHaveSpokenNames_data();
+    void pictureButtonsHaveSpokenNames();
     void bankSliderTwice();
     void descriptionEditing();
     void descriptionNeedsAHouseCode();
@@ -193,6 +204,101 @@ void TestMainWindow::rightButtonOnlyFlashes()
     QTest::mouseRelease(on, Qt::RightButton);
     QVERIFY(!flash->isActive());
     QCOMPARE(f.decoded.count(), 0);
+}
+
+enum class PressWay { Mouse, SpaceKey, PressAction };
+Q_DECLARE_METATYPE(PressWay)
+
+void TestMainWindow::everyWayOfPressingSendsOnce_data()
+{
+    QTest::addColumn<PressWay>("way");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("frame");
+
+    QTest::newRow("mouse on unit 3 On") << PressWay::Mouse << "cmdOn(2)" << "0111000000001000";
+    QTest::newRow("Space on unit 3 On") << PressWay::SpaceKey << "cmdOn(2)" << "0111000000001000";
+    QTest::newRow("Space on unit 3 Off") << PressWay::SpaceKey << "cmdOff(2)" << "0111000000101000";
+    QTest::newRow("Space on Bright") << PressWay::SpaceKey << "cmdBright" << "0111000010001000";
+    QTest::newRow("press action on unit 3 On") << PressWay::PressAction << "cmdOn(2)" << "0111000000001000";
+    QTest::newRow("press action on Dim") << PressWay::PressAction << "cmdDim" << "0111000010011000";
+}
+
+void TestMainWindow::everyWayOfPressingSendsOnce()
+{
+    QFETCH(PressWay, way);
+    QFETCH(QString, button);
+    QFETCH(QString, frame);
+
+    Fixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QSignalSpy recorder(&f.window->unitPanel(), &UnitPanel::recorderCommandTextChanged);
+    auto *pressed = f.find<QToolButton>(button);
+    pressed->setFocus();
+    if (way == PressWay::Mouse) {
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    } else if (way == PressWay::SpaceKey) {
+        QTest::keyClick(pressed, Qt::Key_Space);
+    } else {
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(pressed)->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_COMPARE(f.player.played().size(), 1);
+    QTest::qWait(150);
+    QCOMPARE(f.sent(), QStringList{frame});
+    QCOMPARE(recorder.count(), 2);
+    QCOMPARE(recorder.at(1).at(0).toString(), frame);
+    QCOMPARE(f.player.played().size(), 1);
+    QVERIFY2(!f.find<QLabel>(QStringLiteral("imgLight"))->property("lit").toBool(), "the light is out after the press");
+    QVERIFY(!f.window->findChild<QTimer *>(QStringLiteral("tmrFlash"))->isActive());
+    QCOMPARE(QApplication::focusWidget() == f.window->focusSink(), way == PressWay::Mouse);
+}
+
+void TestMainWindow::pictureButtonsHaveSpokenNames_data()
+{
+    using Change = FixtureChange;
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    const Change none = [](Fixture &) {};
+    const Change highBank = [](Fixture &f) { f.window->unitPanel().switchBank(); };
+    QTest::newRow("unit 3 On") << none << "cmdOn(2)" << "Unit 3 On";
+    QTest::newRow("unit 11 Off after the bank switch") << highBank << "cmdOff(2)" << "Unit 11 Off";
+    QTest::newRow("All Lights On") << none << "cmdAllOn" << "All Lights On";
+    QTest::newRow("All Lights Off") << none << "cmdAllOff" << "All Lights Off";
+    QTest::newRow("Bright") << none << "cmdBright" << "Brighten";
+    QTest::newRow("Dim") << none << "cmdDim" << "Dim";
+    QTest::newRow("group 2 On unnamed") << none << "cmdGrpOn(1)" << "Group 2 On";
+    QTest::newRow("group 2 Off after renaming")
+        << Change([](Fixture &f) { f.window->setGroupName(1, QStringLiteral("Kitchen")); }) << "cmdGrpOff(1)"
+        << "Group 2 (Kitchen) Off";
+    QTest::newRow("quick button with a new caption")
+        << Change([](Fixture &f) { f.row->change([](SettingsRow &r) { r.tenText1 = QStringLiteral("Pani&c"); }); })
+        << "cmdPanic" << "Panic";
+    QTest::newRow("quick button without a caption")
+        << Change([](Fixture &f) { f.row->change([](SettingsRow &r) { r.tenText1.clear(); }); }) << "cmdPanic"
+        << "Quick (Panic) Button";
+    QTest::newRow("About picture") << none << "picIcon" << "About Torlund";
+}
+
+void TestMainWindow::pictureButtonsHaveSpokenNames()
+{
+    QFETCH(FixtureChange, change);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    Fixture f;
+    change(f);
+    auto *widget = f.find<QWidget>(control);
+    QVERIFY(widget);
+    for (const bool tips : {true, false}) {
+        if (f.window->menu().toolTips->isChecked() != tips)
+            f.window->menu().toolTips->trigger();
+        QCOMPARE(Tooltips::areOn(f.window.get()), tips);
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
+    }
 }
 
 void TestMainWindow::bankSliderTwice()
