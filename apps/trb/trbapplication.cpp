@@ -450,10 +450,7 @@ void TrbApplication::playHandedOver(const QByteArray &path)
 
 void TrbApplication::showRunMacroWindow()
 {
-    m_runMacro->refresh();
-    m_runMacro->show();
-    m_runMacro->raise();
-    m_runMacro->activateWindow();
+    m_runMacro->open(m_main->screen());
 }
 
 void TrbApplication::playFromRunWindow(const QString &path)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 RunMacroWindow::RunMacroWindow(const QString &programFolder, QWidget *parent)
@@ -18,6 +20,8 @@ RunMacroWindow::RunMacroWindow(const QString &programFolder, QWidget *parent)
     m_files->setObjectName(QStringLiteral("File1"));
     Tooltips::setTip(m_files, tr("Double Click macro to run, right click to close"));
     m_files->installEventFilter(this);
+    // Mouse presses reach the list's viewport, not the list itself.
+    m_files->viewport()->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_files);
@@ -49,8 +53,30 @@ QString RunMacroWindow::selectedPath() const
     return QDir(m_programFolder).filePath(item ? item->text() : QString());
 }
 
+void RunMacroWindow::open(const QScreen *screen)
+{
+    refresh();
+    // Centred on the screen, clear of the main window's unit buttons; later
+    // it opens where it was.
+    if (screen && !m_placed) {
+        m_placed = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 bool RunMacroWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_files->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        hide();
+        Q_EMIT focusMainWindow();
+        return true;
+    }
     if (watched == m_files) {
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -65,13 +91,6 @@ bool RunMacroWindow::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
             if (isVisible() && !isActiveWindow())
                 hide();
-            break;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-                hide();
-                Q_EMIT focusMainWindow();
-                return true;
-            }
             break;
         default:
             break;

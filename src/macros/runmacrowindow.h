@@ -5,6 +5,7 @@
 #include <functional>
 
 class QListWidget;
+class QScreen;
 
 // frmRunMcr: the macro files of the program folder; a double-click or Enter
 // plays one. It hides after use, keeping its place and selection.
@@ -18,6 +19,9 @@ public:
 
     // Re-reads the *.cro files of the program folder.
     void refresh();
+    // Re-reads the list and shows the window, the first time centred on the
+    // screen given (the main window's).
+    void open(const QScreen *screen);
     QListWidget *fileList() const { return m_files; }
 
 Q_SIGNALS:
@@ -35,4 +39,5 @@ private:
 
     QString m_programFolder;
     QListWidget *m_files = nullptr;
+    bool m_placed = false;
 };

@@ -90,7 +90,8 @@ void TestRunMacroWindow::rightClickHidesWithoutPlaying()
     Fixture f;
     QSignalSpy play(f.window.get(), &RunMacroWindow::playRequested);
     QSignalSpy focus(f.window.get(), &RunMacroWindow::focusMainWindow);
-    QTest::mousePress(f.list, Qt::RightButton);
+    // Where a user's click lands: on the viewport, not the list's frame.
+    QTest::mousePress(f.list->viewport(), Qt::RightButton, {}, f.selectedCentre());
     QVERIFY(!f.window->isVisible());
     QCOMPARE(play.count(), 0);
     QCOMPARE(focus.count(), 1);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +55,7 @@ class TestMacroWorkflow : public QObject
 
 private Q_SLOTS:
     void recordSaveAndPlayTheWorkedExample();
+    void runMacroWindowOpensCentredOnTheScreen();
 };
 
 void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
@@ -112,6 +114,29 @@ void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), 4, 10000);
     QCOMPARE(decoded.at(3).at(0).value<DecodedCommand>().dataBits, QStringLiteral("0110000000100000"));
+}
+
+void TestMacroWorkflow::runMacroWindowOpensCentredOnTheScreen()
+{
+    TestEnvironment env;
+    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
+    RecordingMessages messages;
+    NoPrompt prompt;
+    RecordingSoundPlayer player;
+    TrbApplication trb({env.programFolder(), messages, prompt, player});
+    QSignalSpy started(&trb, &TrbApplication::started);
+    trb.start();
+    QVERIFY(started.wait(5000));
+    MainWindow *main = trb.mainWindow();
+    const QRect screen = main->screen()->availableGeometry();
+    main->move(screen.topLeft());
+
+    main->findChild<QPushButton *>(QStringLiteral("cmdMacro"))->click();
+    RunMacroWindow *run = trb.runMacroWindow();
+    QVERIFY(run->isVisible());
+    const QPoint offCentre = run->frameGeometry().center() - screen.center();
+    QVERIFY2(offCentre.manhattanLength() <= 8, "the window is centred on the main window's screen, give or take its frame");
+    QVERIFY(!run->frameGeometry().intersects(main->frameGeometry()));
 }
 
 QTEST_MAIN(TestMacroWorkflow)
