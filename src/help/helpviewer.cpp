@@ -4,6 +4,7 @@
 #include "settingkeys.h"
 #include "tooltips.h"
 #include "twips.h"
+#include "windowposition.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -143,6 +144,7 @@ void HelpViewer::placeWindow()
     };
     move(pixels(SettingKeys::HelpLeft, logicalDpiX()), pixels(SettingKeys::HelpTop, logicalDpiY()));
     resize(pixels(SettingKeys::HelpWidth, logicalDpiX()), pixels(SettingKeys::HelpHeight, logicalDpiY()));
+    WindowPosition::keepOnScreen(this);
 }
 
 void HelpViewer::storeGeometry()

@@ -5,6 +5,7 @@ class SettingsStore;
 struct SettingKey;
 
 // A window's position kept under two keys of the settings store, in twips.
+// Every restored position lands on a screen the user can see.
 namespace WindowPosition {
 
 // A window whose position was never stored stays where it was put.
@@ -12,5 +13,9 @@ void restore(QWidget *window, const SettingsStore &settings, const SettingKey &l
 // Where the keys are absent their default values place the window.
 void restoreOrDefault(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top);
 void save(const QWidget *window, SettingsStore &settings, const SettingKey &left, const SettingKey &top);
+
+// Moves a window whose title bar would be mostly off every screen onto the
+// nearest screen's free area; a window the user can grab stays exactly where it is.
+void keepOnScreen(QWidget *window);
 
 } // namespace WindowPosition

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void refreshReadsThePageAgainWhereItIs();
     void webAddressesOpenOutsideTheViewer();
     void opensAtTheDefaultGeometryWhenNoneIsStored();
+    void geometryStoredOffScreenOpensOnScreen();
     void closingStoresTheGeometryOnlyOfANormalWindow_data();
     void closingStoresTheGeometryOnlyOfANormalWindow();
     void requestWhileOpenStartsAfreshAtTheSavedGeometry();
@@ -312,6 +315,17 @@ void TestHelpViewer::opensAtTheDefaultGeometryWhenNoneIsStored()
     Fixture f;
     f.launcher.showTopic(QString::fromLatin1(HelpTopics::Contents));
     QCOMPARE(placement(f.viewer()), twipsToPixels(100, 100, 10750, 8000));
+}
+
+void TestHelpViewer::geometryStoredOffScreenOpensOnScreen()
+{
+    Fixture f;
+    SettingKeys::HelpLeft.write(f.settings, QStringLiteral("-90000"));
+    SettingKeys::HelpTop.write(f.settings, QStringLiteral("90000"));
+    f.launcher.showTopic(QString::fromLatin1(HelpTopics::Contents));
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(f.viewer()->size(), twipsToPixels(0, 0, 10750, 8000).size());
+    QVERIFY(free.contains(QRect(f.viewer()->pos(), QSize(f.viewer()->width(), 30))));
 }
 
 void TestHelpViewer::closingStoresTheGeometryOnlyOfANormalWindow_data()

@@ -1,0 +1,85 @@
+#include "memorysettingsstore.h"
+#include "settingkeys.h"
+#include "twips.h"
+#include "windowposition.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+const QSize kWindow(200, 150);
+
+QRect freeArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+} // namespace
+
+class TestWindowPosition : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restoredWindowIsOnScreen_data();
+    void restoredWindowIsOnScreen();
+    void unstoredWindowStaysWhereItWasPut();
+};
+
+void TestWindowPosition::restoredWindowIsOnScreen_data()
+{
+    // Stored positions in pixels from the free area's top-left; the expected
+    // place likewise.
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("expected");
+    const QRect free = freeArea();
+    const int right = free.width() - kWindow.width();
+    const int bottom = free.height() - kWindow.height();
+    QTest::newRow("normal position kept exactly") << QPoint(100, 80) << QPoint(100, 80);
+    QTest::newRow("top-left corner kept") << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("half off the right edge, title bar grabbable, kept")
+        << QPoint(free.width() - kWindow.width() / 2, 40) << QPoint(free.width() - kWindow.width() / 2, 40);
+    QTest::newRow("body below the bottom, title bar in view, kept")
+        << QPoint(50, free.height() - 40) << QPoint(50, free.height() - 40);
+    QTest::newRow("far right comes in at the right edge") << QPoint(60000, 100) << QPoint(right, 100);
+    QTest::newRow("far left comes in at the left edge") << QPoint(-60000, 100) << QPoint(0, 100);
+    QTest::newRow("far above comes in at the top") << QPoint(100, -60000) << QPoint(100, 0);
+    QTest::newRow("far below and left comes into the corner") << QPoint(-5000, 60000) << QPoint(0, bottom);
+    QTest::newRow("title bar just above the top edge") << QPoint(100, -60) << QPoint(100, 0);
+    QTest::newRow("mostly off the left edge") << QPoint(-kWindow.width() + 20, 100) << QPoint(0, 100);
+}
+
+void TestWindowPosition::restoredWindowIsOnScreen()
+{
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, expected);
+    QWidget window;
+    window.resize(kWindow);
+    const double dpi = window.logicalDpiX();
+    const QPoint origin = freeArea().topLeft();
+    MemorySettingsStore settings;
+    SettingKeys::MainLeft.write(settings, QString::number(Twips::fromPixels(origin.x() + stored.x(), dpi)));
+    SettingKeys::MainTop.write(settings, QString::number(Twips::fromPixels(origin.y() + stored.y(), dpi)));
+
+    WindowPosition::restore(&window, settings, SettingKeys::MainLeft, SettingKeys::MainTop);
+    QCOMPARE(window.pos(), origin + expected);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(freeArea().intersects(window.frameGeometry()));
+}
+
+void TestWindowPosition::unstoredWindowStaysWhereItWasPut()
+{
+    QWidget window;
+    window.resize(kWindow);
+    window.move(freeArea().topLeft() + QPoint(30, 20));
+    MemorySettingsStore settings;
+    WindowPosition::restore(&window, settings, SettingKeys::MainLeft, SettingKeys::MainTop);
+    QCOMPARE(window.pos(), freeArea().topLeft() + QPoint(30, 20));
+}
+
+QTEST_MAIN(TestWindowPosition)
+#include "test_windowposition.moc"
