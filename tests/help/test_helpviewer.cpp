@@ -1,7 +1,9 @@
+#include "fixturefiles.h"
 #include "helplauncher.h"
 #include "helptopics.h"
 #include "helpviewer.h"
 #include "memorysettingsstore.h"
+#include "programfolder.h"
 #include "settingkeys.h"
 #include "testenvironment.h"
 #include "tooltips.h"
@@ -117,6 +119,7 @@ private Q_SLOTS:
     void quickTopicBecomesTheStartingAddress();
     void editorTopicOnlyWithItsPage_data();
     void editorTopicOnlyWithItsPage();
+    void afterAnUpgradeTheNewPageIsShown();
     void toolbarNavigates();
     void refreshReadsThePageAgainWhereItIs();
     void webAddressesOpenOutsideTheViewer();
@@ -243,6 +246,23 @@ void TestHelpViewer::editorTopicOnlyWithItsPage()
     f.launcher.showTopic(QString::fromLatin1(HelpTopics::MainWindow));
     QCOMPARE(f.button(QStringLiteral("cmdTopic(5)"))->isVisible(), pagePresent);
     QVERIFY(f.button(QStringLiteral("cmdTopic(4)"))->isVisible());
+}
+
+void TestHelpViewer::afterAnUpgradeTheNewPageIsShown()
+{
+    // The page an older version put in the folder, then TRB's start-up.
+    Fixture f;
+    const QString older = f.env.filePath(QStringLiteral("older"));
+    QVERIFY(QDir().mkpath(older));
+    QVERIFY(writeFile(older + QStringLiteral("/trbHelp.html"),
+                      "<html><head><title>Old Help</title></head><body>The old manual.</body></html>"));
+    QVERIFY(QFile::remove(f.inFolder(QStringLiteral("trbHelp.html"))));
+    ProgramFolder::installPages(older, f.env.programFolder());
+    QVERIFY(ProgramFolder::seed(f.env.programFolder()));
+
+    f.launcher.showTopic(QString::fromLatin1(HelpTopics::Contents));
+    QCOMPARE(f.viewer()->windowTitle(), kTrbTitle);
+    QVERIFY(!f.page()->toPlainText().contains(QStringLiteral("The old manual.")));
 }
 
 void TestHelpViewer::toolbarNavigates()

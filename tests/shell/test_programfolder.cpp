@@ -6,7 +6,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+
+namespace {
+
+// The pages one version ships, in a folder of their own.
+QString shipPages(const TestEnvironment &env, const QString &version, const QByteArray &editorPage)
+{
+    const QString pages = env.filePath(QStringLiteral("ship-") + version);
+    QDir().mkpath(pages);
+    writeFile(pages + QStringLiteral("/trbHelp.html"), "<html>TRB manual " + version.toUtf8() + "</html>");
+    writeFile(pages + QStringLiteral("/editorhelp.html"), editorPage);
+    return pages;
+}
+
+} // namespace
 
 class TestProgramFolder : public QObject
 {
@@ -21,6 +36,10 @@ private Q_SLOTS:
     void existingFolderIsSeeded_data();
     void existingFolderIsSeeded();
     void unusableFolderIsReported();
+    void helpPagesFollowTheVersion_data();
+    void helpPagesFollowTheVersion();
+    void upgradeBringsTheNewManual();
+    void pageOfAVersionBeforeTheRecordIsOurs();
 };
 
 void TestProgramFolder::pathComesFromTrbHomeElseTheUsersDataFolder()
@@ -163,6 +182,77 @@ void TestProgramFolder::unusableFolderIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QVERIFY(!ProgramFolder::seed(blocker.fileName() + QStringLiteral("/home")));
+}
+
+void TestProgramFolder::helpPagesFollowTheVersion_data()
+{
+    // What the user does to trbHelp.html after version 1 put it there, and
+    // what the folder holds after versions 2 and 3 started.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray newest("<html>TRB manual 3</html>");
+    QTest::newRow("our page, untouched: the newest version's") << QStringLiteral("none") << newest;
+    QTest::newRow("a page the user deleted: the newest version's") << QStringLiteral("delete") << newest;
+    QTest::newRow("a page the user edited: kept through both upgrades")
+        << QStringLiteral("edit") << QByteArray("<html>my notes</html>");
+    QTest::newRow("a page the user emptied: kept") << QStringLiteral("empty") << QByteArray();
+}
+
+void TestProgramFolder::helpPagesFollowTheVersion()
+{
+    QFETCH(QString, change);
+    QFETCH(QByteArray, expected);
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    QVERIFY(QDir().mkpath(folder));
+    const QString page = folder + QStringLiteral("/trbHelp.html");
+    ProgramFolder::installPages(shipPages(env, QStringLiteral("1"), "<html>editor</html>"), folder);
+    QCOMPARE(contents(page), QByteArray("<html>TRB manual 1</html>"));
+    if (change == QLatin1String("delete"))
+        QVERIFY(QFile::remove(page));
+    else if (change == QLatin1String("edit"))
+        QVERIFY(writeFile(page, "<html>my notes</html>"));
+    else if (change == QLatin1String("empty"))
+        QVERIFY(writeFile(page, QByteArray()));
+
+    ProgramFolder::installPages(shipPages(env, QStringLiteral("2"), "<html>editor</html>"), folder);
+    ProgramFolder::installPages(shipPages(env, QStringLiteral("3"), "<html>editor</html>"), folder);
+    QCOMPARE(contents(page), expected);
+    QVERIFY(QFile::permissions(page).testFlag(QFile::WriteOwner));
+}
+
+void TestProgramFolder::upgradeBringsTheNewManual()
+{
+    // An older version's pages; the user has since edited the editor's.
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    QVERIFY(QDir().mkpath(folder));
+    ProgramFolder::installPages(shipPages(env, QStringLiteral("0.9"), "<html>old editor</html>"), folder);
+    QVERIFY(writeFile(folder + QStringLiteral("/editorhelp.html"), "<html>old editor, my notes</html>"));
+
+    QVERIFY(ProgramFolder::seed(folder));
+    QCOMPARE(contents(folder + QStringLiteral("/trbHelp.html")), contents(QStringLiteral(":/help/trbHelp.html")));
+    QCOMPARE(contents(folder + QStringLiteral("/editorhelp.html")), QByteArray("<html>old editor, my notes</html>"));
+}
+
+void TestProgramFolder::pageOfAVersionBeforeTheRecordIsOurs()
+{
+    // Versions before the record copied their pages in without noting them.
+    QProcess git;
+    git.start(QStringLiteral("git"), {QStringLiteral("-C"), QStringLiteral(TORLUND_SOURCE_DIR), QStringLiteral("show"),
+                                      QStringLiteral("2378383:data/help/trbHelp.html")});
+    if (!git.waitForFinished() || git.exitCode() != 0)
+        QSKIP("the sources' history is not at hand");
+    const QByteArray earlierPage = git.readAllStandardOutput();
+    if (earlierPage == contents(QStringLiteral(":/help/trbHelp.html")))
+        QSKIP("the page has not changed since");
+    TestEnvironment env;
+    const QString folder = env.programFolder();
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + QStringLiteral("/trbHelp.html"), earlierPage));
+
+    QVERIFY(ProgramFolder::seed(folder));
+    QCOMPARE(contents(folder + QStringLiteral("/trbHelp.html")), contents(QStringLiteral(":/help/trbHelp.html")));
 }
 
 QTEST_GUILESS_MAIN(TestProgramFolder)
