@@ -273,7 +273,7 @@ void TrbApplication::buildGroups()
     recorderHooks.focusMainWindow = [this] { focusMainWindow(); };
     recorderHooks.clearGroupCommandText = [this] { m_main->unitPanel().clearGroupCommandText(); };
     recorderHooks.clearRecorderCommandText = [this] { m_main->unitPanel().clearRecorderCommandText(); };
-    recorderHooks.hideMacroRecorder = [this] { m_recorder->hide(); };
+    recorderHooks.setMacroRecorderAside = [this] { m_recorder->setAside(); };
     // Both recorders would take the same presses.
     recorderHooks.enableMacroRecorder = [this](bool on) {
         if (!on && m_recorder->isVisible())

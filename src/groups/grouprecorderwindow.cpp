@@ -113,7 +113,7 @@ void GroupRecorderWindow::open()
     clickSound();
     call(m_hooks.showMainWindow);
     call(m_hooks.clearRecorderCommandText);
-    call(m_hooks.hideMacroRecorder);
+    call(m_hooks.setMacroRecorderAside);
     if (!m_loaded)
         load();
     m_services.recorder.setRecording(true);

@@ -34,7 +34,8 @@ struct GroupRecorderHooks
     // Empties the main window's group command text, and its recorder command text.
     std::function<void()> clearGroupCommandText;
     std::function<void()> clearRecorderCommandText;
-    std::function<void()> hideMacroRecorder;
+    // Hides the macro recorder and ends its recording, keeping what it recorded.
+    std::function<void()> setMacroRecorderAside;
     // Off: a visible macro recorder window stops taking input; on: it takes it again.
     std::function<void(bool)> enableMacroRecorder;
     std::function<QString(int)> groupName;

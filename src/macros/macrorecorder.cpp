@@ -22,6 +22,7 @@ void MacroRecorder::setRecording(bool on)
     m_recording = on;
     if (on) {
         m_lines.clear();
+        setCounter(0);
         // The main window's text goes back to "0" as well, so the first
         // command is recorded even if it repeats the last one sent.
         m_commandText = kReset;
@@ -32,12 +33,21 @@ void MacroRecorder::setRecording(bool on)
     Q_EMIT recordingChanged(on);
 }
 
+void MacroRecorder::endRecordingKeepingCommands()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    m_pauses.dismiss();
+    Q_EMIT recordingChanged(false);
+}
+
 bool MacroRecorder::recButtonToggled(bool down, const std::function<bool()> &confirmDiscard)
 {
-    if (!down && m_recording && m_counter != 0) {
+    if (down != m_recording && m_counter != 0) {
         if (!confirmDiscard || !confirmDiscard()) {
             setCounter(int(m_lines.size()));
-            return true;
+            return m_recording;
         }
         m_lines.clear();
     }
@@ -101,6 +111,8 @@ bool MacroRecorder::save(const QString &path, QString *error)
     if (!MacroFile::write(path, m_lines, error))
         return false;
     setRecording(false);
+    // Also when recording had already ended with the commands kept.
+    setCounter(0);
     return true;
 }
 

@@ -25,9 +25,15 @@ public:
     // Turning it on empties the list; turning it off sets the counter to 0
     // and dismisses an open pause question.
     void setRecording(bool on);
+    // Another recorder takes the presses: recording stops and dismisses an
+    // open pause question, but the commands and the counter stay for a save
+    // or the unsaved-commands question.
+    void endRecordingKeepingCommands();
     // The Rec button went down or up; returns whether it stays down.
     // Releasing it while recorded commands are counted asks confirmDiscard
     // first: a "no" keeps recording, the commands and the button down.
+    // Pressing it while kept commands are counted asks the same: a "no"
+    // keeps them and the button up.
     bool recButtonToggled(bool down, const std::function<bool()> &confirmDiscard);
 
     const QList<MacroLine> &lines() const { return m_lines; }

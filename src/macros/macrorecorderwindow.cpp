@@ -139,6 +139,14 @@ void MacroRecorderWindow::open()
     activateWindow();
 }
 
+void MacroRecorderWindow::setAside()
+{
+    hide();
+    m_closing = true;
+    m_recorder.endRecordingKeepingCommands();
+    m_closing = false;
+}
+
 void MacroRecorderWindow::recClicked(bool down)
 {
     m_recorder.recButtonToggled(down, [this] {

@@ -61,6 +61,10 @@ public:
     // The "Setup Macros" button and menu entry: re-reads the macro list,
     // restores the stored position and shows the window.
     void open();
+    // The group recorder takes the presses: hides the window and ends
+    // recording quietly, keeping what was recorded for Save or the question
+    // when the window closes.
+    void setAside();
     // Save: asks for a path and writes the recorded lines; true when written.
     bool save();
 
@@ -95,7 +99,7 @@ private:
     QLabel *m_backHint = nullptr;
     QLabel *m_counter = nullptr;
     QList<QWidget *> m_dragHandles;
-    // Set while the window closes: the recorder stops without sound or
-    // showing the main window.
+    // Set while the window closes or is set aside: the recorder stops without
+    // sound or showing the main window.
     bool m_closing = false;
 };

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void startOverKeepsRecording();
     void discardQuestion_data();
     void discardQuestion();
+    void endingForAnotherRecorderKeepsTheCommands_data();
+    void endingForAnotherRecorderKeepsTheCommands();
     void noDiscardQuestionWithNothingCounted();
     void saveWritesTheListAndStopsRecording();
     void failedSaveKeepsEverything();
@@ -306,6 +308,47 @@ void TestMacroRecorder::discardQuestion()
     const QString path = f.env.filePath(QStringLiteral("after.cro"));
     QVERIFY(f.recorder.save(path));
     QCOMPARE(contents(path), discard ? QByteArray() : QByteArray("\"01100000000000000001\"\r\n"));
+}
+
+void TestMacroRecorder::endingForAnotherRecorderKeepsTheCommands_data()
+{
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("Rec again, no: the button stays up, a save writes the kept commands") << false;
+    QTest::newRow("Rec again, yes: recording starts empty") << true;
+}
+
+void TestMacroRecorder::endingForAnotherRecorderKeepsTheCommands()
+{
+    QFETCH(bool, discard);
+
+    Fixture f;
+    f.record(kUnit1On, QStringLiteral("0001"));
+    f.recorder.endRecordingKeepingCommands();
+    QVERIFY(!f.recorder.isRecording());
+    QCOMPARE(f.pauses.dismissed(), 1);
+    // The presses now belong to the other recorder: no pause question, nothing added.
+    f.record(kUnit1Off, QStringLiteral("0002"));
+    QCOMPARE(f.pauses.asked(), 1);
+    QCOMPARE(f.recorder.lines().size(), 1);
+    QCOMPARE(f.recorder.counterText(), QStringLiteral("1"));
+    QVERIFY(f.recorder.hasUnsavedCommands());
+
+    int questions = 0;
+    const bool down = f.recorder.recButtonToggled(true, [&] {
+        ++questions;
+        return discard;
+    });
+    QCOMPARE(questions, 1);
+    QCOMPARE(down, discard);
+    QCOMPARE(f.recorder.isRecording(), discard);
+    QCOMPARE(f.recorder.lines().size(), discard ? 0 : 1);
+    QCOMPARE(f.recorder.counterText(), discard ? QStringLiteral("0") : QStringLiteral("1"));
+    if (discard)
+        return;
+    const QString path = f.env.filePath(QStringLiteral("kept.cro"));
+    QVERIFY(f.recorder.save(path));
+    QCOMPARE(contents(path), QByteArray("\"01100000000000000001\"\r\n"));
+    QVERIFY(!f.recorder.hasUnsavedCommands());
 }
 
 void TestMacroRecorder::noDiscardQuestionWithNothingCounted()

@@ -9,6 +9,7 @@
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "namedchild.h"
+#include "pauseanswerer.h"
 #include "quicksetupwindow.h"
 #include "runningtrb.h"
 #include "settingsrowkeeper.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void updateLabelKeepsTheCommands();
     void failedSaveIsToldAndKeepsTheRecording();
     void onlyOneRecorderTakesThePresses();
+    void groupRecorderEndsMacroRecordingKeepingItsCommands();
     void groupButtonsSendTheGroup();
     void delayButtonsFollowTheirPreference();
     void delayButtonSwitchesOnAndOff();
@@ -216,6 +218,44 @@ void TestGroupWorkflow::onlyOneRecorderTakesThePresses()
     f.control(window, QStringLiteral("cmdExit"))->click();
     QVERIFY(macros->isEnabled());
     QVERIFY(!window->isVisible());
+}
+
+void TestGroupWorkflow::groupRecorderEndsMacroRecordingKeepingItsCommands()
+{
+    Fixture f;
+    f.main->menu().setupMacro->trigger();
+    MacroRecorderWindow *macros = f.trb->recorderWindow();
+    f.control(macros, QStringLiteral("Check3"))->click();
+    PauseDialog *pauseDialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<PauseDialog *>(widget))
+            pauseDialog = dialog;
+    }
+    QVERIFY(pauseDialog);
+    PauseAnswerer answerer(*pauseDialog);
+    answerer.queue(QStringLiteral("00"), QStringLiteral("01"));
+    f.press(QStringLiteral("cmdOn(0)"));
+    QCOMPARE(answerer.answered(), 1);
+
+    f.main->menu().setupGroup->trigger();
+    GroupRecorderWindow *window = f.trb->groupRecorderWindow();
+    // A pause question for the hidden macro recorder would be answered, and counted.
+    answerer.queue(QStringLiteral("00"), QStringLiteral("02"));
+    f.press(QStringLiteral("cmdOn(1)"));
+    QCOMPARE(f.control<QLabel>(window, QStringLiteral("lblGrpCounter"))->text(), QStringLiteral("1"));
+    f.control(window, QStringLiteral("cmdExit"))->click();
+    f.press(QStringLiteral("cmdOn(2)"));
+    QCOMPARE(answerer.answered(), 1);
+
+    // The command recorded before waits, unsaved, in the macro recorder.
+    f.main->menu().setupMacro->trigger();
+    QVERIFY(!f.control(macros, QStringLiteral("Check3"))->isChecked());
+    QCOMPARE(f.control<QLabel>(macros, QStringLiteral("lblNumOfCmds"))->text(), QStringLiteral("1"));
+    f.messages.clear();
+    f.messages.queueAnswer(QMessageBox::Cancel);
+    f.control(macros, QStringLiteral("cmdQuitgr"))->click();
+    QCOMPARE(f.messages.titles(), QStringList{"Macro Not Saved !"});
+    QVERIFY(macros->isVisible());
 }
 
 void TestGroupWorkflow::groupButtonsSendTheGroup()
