@@ -5,6 +5,7 @@
 #include "removal.h"
 #include "usermessages.h"
 #include "waiter.h"
+#include "windowposition.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -170,6 +171,10 @@ void UninstallWindow::resetPositions()
     if (m_services.messages.ask(this, tr("Delete Database Location?"),
                                 tr("Are you sure you want to Reset the window locations?"),
                                 QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+        == QMessageBox::Yes) {
         Removal::resetWindowPositions(m_services.settings);
+        // An open window stores where it stands when it closes: one lost
+        // off screen comes back now, not only at the next start.
+        WindowPosition::keepAllOnScreen();
+    }
 }

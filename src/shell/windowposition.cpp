@@ -3,7 +3,7 @@
 #include "settingsstore.h"
 #include "twips.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -43,6 +43,8 @@ void restore(QWidget *window, const SettingsStore &settings, const SettingKey &l
     };
     if (stored(left) && stored(top))
         restoreOrDefault(window, settings, left, top);
+    else
+        keepOnScreen(window);
 }
 
 void restoreOrDefault(QWidget *window, const SettingsStore &settings, const SettingKey &left, const SettingKey &top)
@@ -61,7 +63,7 @@ void save(const QWidget *window, SettingsStore &settings, const SettingKey &left
 
 void keepOnScreen(QWidget *window)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
+    const QList<QScreen *> screens = QApplication::screens();
     if (screens.isEmpty())
         return;
     // A window stays where it is while at least half its title bar is on one screen.
@@ -78,6 +80,15 @@ void keepOnScreen(QWidget *window)
     const int x = std::max(nearest.left(), std::min(bar.left(), nearest.right() + 1 - window->width()));
     const int y = std::max(nearest.top(), std::min(bar.top(), nearest.bottom() + 1 - window->height()));
     window->move(x, y);
+}
+
+void keepAllOnScreen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            keepOnScreen(window);
+    }
 }
 
 } // namespace WindowPosition

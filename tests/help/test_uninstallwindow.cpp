@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void fullRemovalEndsTrbAfterThreeSeconds();
     void resets_data();
     void resets();
+    void resettingPositionsBringsOpenWindowsBack_data();
+    void resettingPositionsBringsOpenWindowsBack();
 };
 
 void TestUninstallWindow::opensWithNothingChosen()
@@ -183,6 +187,36 @@ void TestUninstallWindow::resets()
     QCOMPARE(f.setting("Settings", "MainLeft") == u"gone", gone.contains(QStringLiteral("Settings")));
     QCOMPARE(f.setting("Sounds", "defSound"), QStringLiteral("none"));
     QCOMPARE(f.files(), kAllFiles);
+}
+
+void TestUninstallWindow::resettingPositionsBringsOpenWindowsBack_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("yes: the lost window comes back") << QMessageBox::Yes;
+    QTest::newRow("no: nothing moves") << QMessageBox::No;
+}
+
+void TestUninstallWindow::resettingPositionsBringsOpenWindowsBack()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    Fixture f;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget lost;
+    QWidget inView;
+    for (QWidget *window : {&lost, &inView}) {
+        window->resize(200, 150);
+        window->show();
+    }
+    lost.move(free.topLeft() + QPoint(-30000, 40000));
+    inView.move(free.topLeft() + QPoint(40, 30));
+
+    f.messages.queueAnswer(answer);
+    f.press("cmdResetPos");
+    QCOMPARE(inView.pos(), free.topLeft() + QPoint(40, 30));
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(lost.pos(), QPoint(free.left(), free.bottom() + 1 - lost.height()));
+    else
+        QCOMPARE(lost.pos(), free.topLeft() + QPoint(-30000, 40000));
 }
 
 QTEST_MAIN(TestUninstallWindow)

@@ -26,6 +26,7 @@ class TestWindowPosition : public QObject
 private Q_SLOTS:
     void restoredWindowIsOnScreen_data();
     void restoredWindowIsOnScreen();
+    void unstoredWindowStaysWhereItWasPut_data();
     void unstoredWindowStaysWhereItWasPut();
 };
 
@@ -71,14 +72,26 @@ void TestWindowPosition::restoredWindowIsOnScreen()
     QVERIFY(freeArea().intersects(window.frameGeometry()));
 }
 
+void TestWindowPosition::unstoredWindowStaysWhereItWasPut_data()
+{
+    // Where the window was put, in pixels from the free area's top-left.
+    QTest::addColumn<QPoint>("put");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("in view: kept") << QPoint(30, 20) << QPoint(30, 20);
+    QTest::newRow("lost above: comes in at the top") << QPoint(30, -40000) << QPoint(30, 0);
+}
+
 void TestWindowPosition::unstoredWindowStaysWhereItWasPut()
 {
+    // As a window reopened after the stored positions were forgotten.
+    QFETCH(QPoint, put);
+    QFETCH(QPoint, expected);
     QWidget window;
     window.resize(kWindow);
-    window.move(freeArea().topLeft() + QPoint(30, 20));
+    window.move(freeArea().topLeft() + put);
     MemorySettingsStore settings;
     WindowPosition::restore(&window, settings, SettingKeys::MainLeft, SettingKeys::MainTop);
-    QCOMPARE(window.pos(), freeArea().topLeft() + QPoint(30, 20));
+    QCOMPARE(window.pos(), freeArea().topLeft() + expected);
 }
 
 QTEST_MAIN(TestWindowPosition)
