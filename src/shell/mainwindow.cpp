@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -217,6 +218,8 @@ QWidget *MainWindow::buildButtonColumn()
     // Off screen: takes the keyboard focus so no visible button keeps it.
     m_focus = namedButton(this, "Focus", QString(), QString());
     m_focus->setGeometry(-100, -100, 10, 10);
+    // Out of the tab order: Tab never lands on a button nobody can see.
+    m_focus->setFocusPolicy(Qt::NoFocus);
 
     // Toggled, not clicked: keyboard and assistive toggles change the setting
     // too. The window showing the setting toggles it to what it already holds.
@@ -685,6 +688,35 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         popupMenu(event->globalPosition().toPoint(), true);
+}
+
+// The Menu key or Shift+F10 opens the popup menu beside the focused control.
+// Some platforms turn the key into a context menu event as well; the menu
+// opens once.
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu
+                         || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    popupMenuByKeyboard();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse opens the menu from mousePressEvent.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        popupMenuByKeyboard();
+}
+
+void MainWindow::popupMenuByKeyboard()
+{
+    if (m_menu->isVisible())
+        return;
+    QWidget *focused = focusWidget() ? focusWidget() : this;
+    popupMenu(focused->mapToGlobal(focused->rect().center()), true);
 }
 
 void MainWindow::changeEvent(QEvent *event)

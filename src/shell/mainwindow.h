@@ -100,6 +100,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -122,6 +124,7 @@ private:
     void restorePosition();
     void savePosition();
     void popupMenu(const QPoint &globalPosition, bool withSound);
+    void popupMenuByKeyboard();
     void minimizeClicked();
     void showClock();
     void blinkIndicator();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -113,6 +114,9 @@ void UnitPanelWidget::build()
     m_slide = makeLabel(this, QStringLiteral("ImageSlide"), QString());
     m_slide->setFixedSize(36, 14);
     m_slide->installEventFilter(this);
+    // Space or Enter switches the bank, as a click does.
+    m_slide->setFocusPolicy(Qt::StrongFocus);
+    m_slide->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
     m_sliderLabel = makeLabel(this, QStringLiteral("lblSlider"), QStringLiteral("1/8             9/16"));
     m_sliderLabel->installEventFilter(this);
     auto *slideRow = new QHBoxLayout;
@@ -211,6 +215,18 @@ bool UnitPanelWidget::eventFilter(QObject *watched, QEvent *event)
                 if (watched == label)
                     Q_EMIT menuRequested(mouse->globalPosition().toPoint());
             }
+        }
+    } else if (event->type() == QEvent::KeyPress && watched == m_slide) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            switchBank();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        // F2 on a unit's button edits its description, as a double click does.
+        for (int row = 0; row < UnitPanel::Rows; ++row) {
+            if (watched == m_on[row] || watched == m_off[row])
+                editDescription(row);
         }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         for (int row = 0; row < UnitPanel::Rows; ++row) {
@@ -311,6 +327,7 @@ void UnitPanelWidget::showBank(bool bank)
     m_slide->setPixmap(Pictures::slider(bank).pixmap(m_slide->size(), devicePixelRatio()));
     Tooltips::setTip(m_slide, bank ? tr("Click for Units 1 thru 8") : tr("Click for Units 9 thru 16"));
     Tooltips::setTip(m_sliderLabel, Tooltips::tipOf(m_slide));
+    m_slide->setAccessibleName(bank ? tr("Show Units 1 thru 8") : tr("Show Units 9 thru 16"));
     for (int row = 0; row < UnitPanel::Rows; ++row) {
         const QString unit = QString::number(m_panel.unitOfRow(row));
         m_cell[row]->setText(unit);

@@ -23,8 +23,10 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void everyWayOfPressingSendsOnce();
     void pictureButtonsHaveSpokenNames_data();
     void pictureButtonsHaveSpokenNames();
+    void keyboardAlone();
     void bankSliderTwice();
     void descriptionEditing();
     void descriptionNeedsAHouseCode();
@@ -299,6 +302,59 @@ void TestMainWindow::pictureButtonsHaveSpokenNames()
         QCOMPARE(Tooltips::areOn(f.window.get()), tips);
         QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
     }
+}
+
+// Tab, Space, F2, the Menu key and access keys, on whatever has the focus.
+void TestMainWindow::keyboardAlone()
+{
+    Fixture f;
+    f.database.updateDescription(1, 11, QStringLiteral("Porch"));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+    };
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+
+    f.find<QPushButton>(QStringLiteral("Check1"))->setFocus(Qt::TabFocusReason);
+    QStringList order{focused()};
+    for (key(Qt::Key_Tab); focused() != order.first() && order.size() < 60; key(Qt::Key_Tab))
+        order << focused();
+    QStringList expected{"Check1", "cmdMacro", "cmdSetup", "cmdHelp", "ckbGroups", "cmdExit", "cboHouse"};
+    for (int row = 0; row < 8; ++row)
+        expected << QStringLiteral("cmdOn(%1)").arg(row) << QStringLiteral("cmdOff(%1)").arg(row);
+    expected << "ImageSlide" << "cmdAllOn" << "cmdAllOff" << "cmdAllUOff" << "cmdBright" << "cmdDim";
+    QCOMPARE(order.join(u' '), expected.join(u' '));
+
+    // Units 9 to 16, then unit 11 On, its description edited, and the menu.
+    while (focused() != u"ImageSlide")
+        key(Qt::Key_Tab);
+    key(Qt::Key_Space);
+    QCOMPARE(f.window->unitPanel().unitOfRow(0), 9);
+    while (focused() != u"cmdOn(2)")
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Space);
+    QCOMPARE(f.sent(), QStringList{"0111010000001000"});
+    QCOMPARE(focused(), QStringLiteral("cmdOn(2)"));
+    key(Qt::Key_F2);
+    QCOMPARE(focused(), QStringLiteral("txtDescription"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" light"));
+    key(Qt::Key_Return);
+    QCOMPARE(f.database.readDescriptions(1, 9).at(2), QStringLiteral("Porch light"));
+
+    QMenu &menu = f.window->menu();
+    f.find<QPushButton>(QStringLiteral("cmdHelp"))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu);
+    QTRY_VERIFY(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu.isVisible());
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu.isVisible());
+    key(Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_Escape);
 }
 
 void TestMainWindow::bankSliderTwice()
