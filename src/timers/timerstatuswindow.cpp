@@ -176,6 +176,7 @@ void TimerStatusWindow::load()
     const double dpiY = logicalDpiY();
     move(Twips::toPixels(twipsSetting(SettingKeys::TimerLogL, m_services.settings), dpiX),
          Twips::toPixels(twipsSetting(SettingKeys::TimerLogT, m_services.settings), dpiY));
+    WindowPosition::keepOnScreen(this);
     m_autoSave->setChecked(SettingKeys::TimerLogS.read(m_services.settings) == u"1");
     {
         // Reading the flag is no change of view, so nothing is stored.

@@ -522,6 +522,7 @@ void TimersWindow::restorePosition()
     const double dpi = logicalDpiX();
     move(Twips::toPixels(SettingKeys::TimerMainLeft.read(m_services.settings).toInt(), dpi),
          Twips::toPixels(SettingKeys::TimerMainTop.read(m_services.settings).toInt(), dpi));
+    WindowPosition::keepOnScreen(this);
 }
 
 void TimersWindow::savePosition()

@@ -18,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void linksTurnColourUnderTheMouse();
     void positionAndOptionAtLoadAndUnload_data();
     void positionAndOptionAtLoadAndUnload();
+    void positionStoredOffScreenComesOnScreen();
     void autoSaveAppendsARecordPerUnload();
     void autoSaveOffWritesNothing_data();
     void autoSaveOffWritesNothing();
@@ -304,6 +307,16 @@ void TestTimerStatusWindow::positionAndOptionAtLoadAndUnload()
     QCOMPARE(rig.setting(SettingKeys::TimerLogT), minimised ? QStringLiteral("3000") : QStringLiteral("600"));
     QCOMPARE(rig.setting(SettingKeys::TimerLogS), QStringLiteral("1"));
     QVERIFY(!window.isVisible());
+}
+
+void TestTimerStatusWindow::positionStoredOffScreenComesOnScreen()
+{
+    Rig rig;
+    SettingKeys::TimerLogL.write(rig.settings, QStringLiteral("150000"));
+    SettingKeys::TimerLogT.write(rig.settings, QStringLiteral("-9000"));
+    TimerStatusWindow &window = rig.make();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(window.pos(), QPoint(free.right() + 1 - window.width(), free.top()));
 }
 
 void TestTimerStatusWindow::autoSaveAppendsARecordPerUnload()

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void setupTimersRestoresAMinimisedWindow();
     void position_data();
     void position();
+    void positionStoredOffScreenComesOnScreen();
     void currentSystemTime();
 };
 
@@ -953,6 +955,16 @@ void TestTimersWindow::position()
     };
     QCOMPARE(stored("TimerMainLeft"), minimize ? QStringLiteral("750") : QString::number(Twips::fromPixels(200, dpi)));
     QCOMPARE(stored("TimerMainTop"), minimize ? QStringLiteral("1500") : QString::number(Twips::fromPixels(120, dpi)));
+}
+
+void TestTimersWindow::positionStoredOffScreenComesOnScreen()
+{
+    Rig rig;
+    rig.settings.write(QStringLiteral("Settings"), QStringLiteral("TimerMainLeft"), QStringLiteral("-150000"));
+    rig.settings.write(QStringLiteral("Settings"), QStringLiteral("TimerMainTop"), QStringLiteral("1500"));
+    rig.make();
+    const QRect free = QApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(rig.window->pos(), QPoint(free.left(), Twips::toPixels(1500, rig.window->logicalDpiX())));
 }
 
 void TestTimersWindow::currentSystemTime()
