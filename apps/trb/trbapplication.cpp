@@ -339,6 +339,7 @@ void TrbApplication::buildUninstall()
     };
     // Straight out: the main window's shut-down would write the settings just deleted.
     hooks.endProgram = [] { QCoreApplication::exit(0); };
+    hooks.settingsDeleted = [this] { m_settings.seal(); };
     m_uninstall = std::make_unique<UninstallWindow>(
         UninstallWindow::Services{m_settings, *m_association, m_environment.messages, m_waiter,
                                   m_environment.programFolder},

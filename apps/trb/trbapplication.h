@@ -8,6 +8,7 @@
 #include "inisettingsstore.h"
 #include "commandlineplayer.h"
 #include "macroplayer.h"
+#include "sealablesettings.h"
 #include "timerclock.h"
 #include "timerlog.h"
 
@@ -132,7 +133,9 @@ private:
     void focusMainWindow();
 
     Environment m_environment;
-    IniSettingsStore m_settings;
+    IniSettingsStore m_iniSettings;
+    // Sealed once the user deleted the settings, so none come back at exit.
+    SealableSettings m_settings{m_iniSettings};
     DatabaseLocation m_location;
     std::unique_ptr<TrbDatabase> m_database;
     std::unique_ptr<SettingsRowKeeper> m_row;

@@ -105,7 +105,7 @@ void UninstallWindow::fullRemoval()
         item->setChecked(true);
         item->setEnabled(false);
     }
-    m_explanation->setText(tr("This will delete the registry entries and user files and take Torlund off this "
+    explain(tr("This will delete the registry entries and user files and take Torlund off this "
                               "desktop.\nAfter you press the uninstall button, TRB tells you how to remove its "
                               "program files."));
 }
@@ -117,10 +117,17 @@ void UninstallWindow::customRemoval()
         item->setChecked(false);
         item->setEnabled(true);
     }
-    m_explanation->setText(tr("Delete Registry Entries: Removes TRB data from the registry.\n"
+    explain(tr("Delete Registry Entries: Removes TRB data from the registry.\n"
                               "Delete User Files: Deletes macros, groups, timers, & user settings.\n"
                               "Remove Torlund: Takes Torlund off this desktop and tells you how to remove its "
                               "program files."));
+}
+
+// The window grows to show the whole explanation; it was sized while empty.
+void UninstallWindow::explain(const QString &text)
+{
+    m_explanation->setText(text);
+    adjustSize();
 }
 
 void UninstallWindow::uninstall()
@@ -128,14 +135,20 @@ void UninstallWindow::uninstall()
     const Removal::Items items{m_items[0]->isChecked(), m_items[1]->isChecked(), m_items[2]->isChecked()};
     if (!items.any())
         return;
-    if (items.settings)
+    if (items.settings) {
         Removal::deleteSettings(m_services.settings, m_services.association);
+        if (m_hooks.settingsDeleted)
+            m_hooks.settingsDeleted();
+    }
     QStringList kept;
     if (items.userFiles)
         kept = Removal::deleteUserFiles(m_services.programFolder);
     if (items.program) {
-        // Off the desktop: macro files no longer open with TRB.
-        m_services.association.remove();
+        // Off the desktop: macro files no longer open with TRB. With the
+        // settings it went already; removing it again would write its
+        // switch-off into the settings just deleted.
+        if (!items.settings)
+            m_services.association.remove();
         if (m_hooks.closeProgramWindows)
             m_hooks.closeProgramWindows();
         // No removal panel on this system: the user is told what is left to remove.

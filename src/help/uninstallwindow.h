@@ -21,6 +21,8 @@ struct UninstallHooks
     std::function<void()> closeProgramWindows;
     // Ends TRB without writing its settings back.
     std::function<void()> endProgram;
+    // The settings were deleted: TRB stores nothing more in this run.
+    std::function<void()> settingsDeleted;
 };
 
 // frmUnst, "Remove Torlund": deletes TRB's settings and file association,
@@ -53,6 +55,7 @@ private:
     void uninstall();
     void resetDatabase();
     void resetPositions();
+    void explain(const QString &text);
 
     Services m_services;
     UninstallHooks m_hooks;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -36,7 +37,9 @@ struct Fixture
     }
     UninstallHooks hooks()
     {
-        return {[this] { log << "close windows"; }, [this] { log << QStringLiteral("end after %1 s").arg(waiter.waits().value(0)); }};
+        return {[this] { log << "close windows"; },
+                [this] { log << QStringLiteral("end after %1 s").arg(waiter.waits().value(0)); },
+                [this] { log << "settings deleted"; }};
     }
     QCheckBox *item(int index) { return window.findChild<QCheckBox *>(QStringLiteral("Check1(%1)").arg(index)); }
     void choose(int option) { window.findChild<QRadioButton *>(QStringLiteral("Option1(%1)").arg(option))->click(); }
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void userFilesOnly();
     void settingsOnly();
     void fullRemovalEndsTrbAfterThreeSeconds();
+    void explanationIsShownWhole_data();
+    void explanationIsShownWhole();
     void resets_data();
     void resets();
     void resettingPositionsBringsOpenWindowsBack_data();
@@ -140,6 +145,7 @@ void TestUninstallWindow::settingsOnly()
     QVERIFY(!f.association.isInPlace());
     QVERIFY(!QFileInfo::exists(FileAssociation::desktopEntryPath()));
     QCOMPARE(f.files(), kAllFiles);
+    QCOMPARE(f.log, QStringList{"settings deleted"});
 }
 
 void TestUninstallWindow::fullRemovalEndsTrbAfterThreeSeconds()
@@ -149,11 +155,32 @@ void TestUninstallWindow::fullRemovalEndsTrbAfterThreeSeconds()
     f.press("cmdUninstall");
     QCOMPARE(f.files(), kNotTrbs);
     QCOMPARE(f.setting("Settings", "MainLeft"), QStringLiteral("gone"));
+    // Taking TRB off the desktop writes nothing into the settings just deleted.
+    QCOMPARE(f.setting("Macro", "DoSet"), QStringLiteral("gone"));
     QVERIFY(!f.association.isInPlace());
-    QCOMPARE(f.log, QStringList({"close windows", "end after 3 s"}));
+    QCOMPARE(f.log, QStringList({"settings deleted", "close windows", "end after 3 s"}));
     QCOMPARE(f.messages.texts().size(), 1);
     QVERIFY(f.messages.texts().first().endsWith(QStringLiteral("Thank you trying Torlund")));
     QVERIFY(!f.window.isVisible());
+}
+
+void TestUninstallWindow::explanationIsShownWhole_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("full removal") << 0;
+    QTest::newRow("custom removal") << 1;
+}
+
+void TestUninstallWindow::explanationIsShownWhole()
+{
+    QFETCH(int, option);
+    Fixture f;
+    f.choose(option);
+    QCoreApplication::processEvents();
+    auto *label = f.window.findChild<QLabel *>(QStringLiteral("Label3"));
+    QVERIFY(!label->text().isEmpty());
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()), "every line of the explanation shows");
+    QVERIFY(f.window.rect().contains(label->geometry()));
 }
 
 void TestUninstallWindow::resets_data()
