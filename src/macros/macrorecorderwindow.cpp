@@ -79,7 +79,7 @@ void MacroRecorderWindow::build()
     m_rec = namedButton(this, "Check3", kRecCaption);
     m_rec->setCheckable(true);
     connect(m_rec, &QPushButton::clicked, this, &MacroRecorderWindow::recClicked);
-    m_back = namedButton(this, "cmdBack", tr("Back"), tr("Deletes the last recorded command"));
+    m_back = namedButton(this, "cmdBack", tr("&Back"), tr("Deletes the last recorded command"));
     connect(m_back, &QPushButton::clicked, this, &MacroRecorderWindow::back);
     m_backHint = addLabel("Label2", tr("   Use the back button to delete the last      command"));
     m_backHint->setWordWrap(true);
@@ -244,6 +244,15 @@ void MacroRecorderWindow::exitClicked()
     m_recorder.setRecording(false);
     call(m_hooks.focusMainWindow);
     close();
+}
+
+// Escape while recording is the Cancel the Rec button shows.
+void MacroRecorderWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_recorder.isRecording())
+        m_rec->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void MacroRecorderWindow::closeEvent(QCloseEvent *event)

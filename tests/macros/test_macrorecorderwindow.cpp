@@ -17,7 +17,9 @@
 #include "tooltips.h"
 #include "twips.h"
 #include "unitpanel.h"
+#include "unitpanelwidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -179,6 +182,7 @@ private Q_SLOTS:
     void editorButtonOnlyWhenTheEditorExists();
     void labelsDragTheWindow_data();
     void labelsDragTheWindow();
+    void keyboardAlone();
 };
 
 void TestMacroRecorderWindow::controlsCaptionsAndTips_data()
@@ -188,7 +192,7 @@ void TestMacroRecorderWindow::controlsCaptionsAndTips_data()
     QTest::addColumn<QString>("tip");
 
     QTest::newRow("Rec") << "Check3" << "&Rec" << "";
-    QTest::newRow("Back") << "cmdBack" << "Back" << "Deletes the last recorded command";
+    QTest::newRow("Back") << "cmdBack" << "&Back" << "Deletes the last recorded command";
     QTest::newRow("Start Over") << "cmdRemovegr" << "Start &Over" << "Clear recorded commands and start over";
     QTest::newRow("Save") << "cmdSavegr" << "&Save" << "Save macro";
     QTest::newRow("Exit") << "cmdQuitgr" << "E&xit " << "Exit macro setup";
@@ -791,6 +795,69 @@ void TestMacroRecorderWindow::labelsDragTheWindow()
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &release);
     QCOMPARE(rig.window->pos(), drags ? QPoint(200, 200) + delta : QPoint(200, 200));
+}
+
+// Keys on whatever has the focus: Rec, a unit press in the main window's
+// panel, the pause question, Back, Escape for Cancel, Rec again and Save.
+void TestMacroRecorderWindow::keyboardAlone()
+{
+    Rig rig;
+    UnitPanelWidget unitPanel(rig.panel, rig.sounds);
+    unitPanel.show();
+    rig.window->open();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(code), modifiers);
+    };
+    // Types a pause as a user would, once the question shows with the focus
+    // in its minutes box.
+    QTimer asked;
+    asked.setInterval(10);
+    const auto answerPause = [&](const QString &minutes, const QString &seconds) {
+        asked.disconnect();
+        connect(&asked, &QTimer::timeout, &rig.dialog, [&, minutes, seconds] {
+            QWidget *focused = QApplication::focusWidget();
+            if (!rig.dialog.isVisible() || !focused || focused->objectName() != u"txtMin")
+                return;
+            asked.stop();
+            for (const QString &text : {minutes, seconds}) {
+                key(Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), text);
+                key(Qt::Key_Return);
+            }
+            key(Qt::Key_Return);
+        });
+        asked.start();
+    };
+    const auto pressUnit = [&](const char *button) {
+        unitPanel.activateWindow();
+        QTRY_VERIFY(unitPanel.isActiveWindow());
+        unitPanel.findChild<QToolButton *>(QLatin1String(button))->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        rig.window->activateWindow();
+        QTRY_VERIFY(rig.window->isActiveWindow());
+    };
+
+    // An access key clicks its button a moment later, as the button shows itself pressed.
+    key(Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(rig.recorder.isRecording());
+    answerPause(QStringLiteral("0"), QStringLiteral("1"));
+    pressUnit("cmdOn(0)");
+    answerPause(QStringLiteral("0"), QStringLiteral(".5"));
+    pressUnit("cmdOff(0)");
+    QCOMPARE(rig.label(QStringLiteral("lblNumOfCmds")), QStringLiteral("2"));
+    key(Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(rig.label(QStringLiteral("lblNumOfCmds")), QStringLiteral("1"));
+
+    rig.messages.queueAnswer(QMessageBox::No);
+    key(Qt::Key_Escape);
+    QVERIFY2(rig.recorder.isRecording(), "Escape asks before it discards, and No keeps recording");
+    QCOMPARE(rig.messages.texts().size(), 1);
+
+    rig.savePath = rig.inFolder(QStringLiteral("keys.cro"));
+    key(Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(contents(rig.savePath), QByteArray("\"01100000000000000001\"\r\n"));
+    QVERIFY(!rig.recorder.isRecording());
 }
 
 QTEST_MAIN(TestMacroRecorderWindow)
