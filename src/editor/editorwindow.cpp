@@ -2,6 +2,8 @@
 
 #include "editorentry.h"
 #include "eventsounds.h"
+#include "macrofile.h"
+#include "macrofilereader.h"
 #include "macroreport.h"
 #include "namedcontrols.h"
 #include "runtimetext.h"
@@ -28,6 +30,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,7 +41,11 @@
 namespace {
 
 const QString kHelpPage = QStringLiteral("editorhelp.html");
-constexpr int kPauseLength = 4;
+// The pause box takes the whole pause a file line can hold, so an item
+// copied into it for editing is saved back as it was.
+constexpr int kPauseLength = int(MacroFile::LongestCommandLine) - MacroFile::DataBitsLength;
+// The longest pause a player waits, in seconds.
+constexpr double kLongestPause = 6039;
 
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text)
 {
@@ -76,6 +83,20 @@ QString defaultFolderFile(QWidget *parent, const QString &folder)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+bool startDetached(const QString &program, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    // Both programs work in the program folder, which is Quillmark's working folder.
+    process.setWorkingDirectory(QDir::currentPath());
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(const EditorServices &services, EditorHooks hooks, QWidget *parent)
@@ -96,6 +117,8 @@ EditorWindow::EditorWindow(const EditorServices &services, EditorHooks hooks, QW
         m_hooks.chooseFolderFile = defaultFolderFile;
     if (!m_hooks.openDocument)
         m_hooks.openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    if (!m_hooks.startProgram)
+        m_hooks.startProgram = startDetached;
     m_secondsDialog = new SecondsDialog(m_services.sounds, m_services.messages, this);
     build();
     buildMenu();
@@ -128,9 +151,11 @@ void EditorWindow::build()
     tipsPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
     m_tips->setPalette(tipsPalette);
     grid->addWidget(m_tips, 1, 0, 1, 2);
-    m_menuAreas << m_tips;
-    for (QWidget *area : std::as_const(m_menuAreas))
-        area->installEventFilter(this);
+    // A right click (or the menu key) anywhere that has no menu of its own
+    // reaches the window and opens its menu.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { popupMenu(mapToGlobal(position)); });
 
     const QSize hint = sizeHint();
     const double dpi = logicalDpiX();
@@ -155,7 +180,6 @@ QWidget *EditorWindow::buildFilePanel()
     m_loadedLabel->setAlignment(Qt::AlignCenter);
     m_loadedLabel->setForegroundRole(QPalette::Highlight);
     m_loadedLabel->installEventFilter(this);
-    m_menuAreas << m_loadedLabel;
     layout->addWidget(m_loadedLabel);
 
     auto *selectFolderButton = namedButton(panel, "cmdCD", tr("Select Folder"));
@@ -200,7 +224,6 @@ QWidget *EditorWindow::buildItemColumns()
                                                                           "lstAction", "lstPause", "lstTotTime"};
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("fraColumns"));
-    m_menuAreas << panel;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(1);
@@ -277,7 +300,6 @@ QWidget *EditorWindow::buildEditArea()
     convertRow->addWidget(calc);
     convertRow->addWidget(fromMinutes);
     convertRow->addStretch();
-    m_menuAreas << convertTo << fromMinutes;
     grid->addWidget(convert, 3, 0, 1, 6);
 
     m_options = new QButtonGroup(area);
@@ -287,7 +309,6 @@ QWidget *EditorWindow::buildEditArea()
         button->setObjectName(QStringLiteral("optAddHow(%1)").arg(option));
         button->installEventFilter(this);
         m_options->addButton(button, option);
-        m_menuAreas << button;
         grid->addWidget(button, 4 + option, 0, 1, 3);
     }
     m_add = namedButton(area, "cmdAdd", tr("A&dd/Replace"), tr("Adds or replaces command in macro"));
@@ -330,7 +351,11 @@ void EditorWindow::buildMenu()
     m_soundsOn = setup->addAction(tr("Sounds on button clicks"));
     m_soundsOn->setCheckable(true);
     m_soundsOn->setChecked(m_services.sounds.masterOn());
-    connect(m_soundsOn, &QAction::triggered, this, [this](bool on) { m_services.sounds.setMasterOn(on); });
+    connect(m_soundsOn, &QAction::triggered, this, [this](bool on) {
+        m_services.sounds.setMasterOn(on);
+        // Switched on, the click is heard at once; switched off, nothing is.
+        clickSound();
+    });
     connect(setup->addAction(tr("Setup Sound Events")), &QAction::triggered, this, [this] {
         if (m_hooks.showSoundSetup)
             m_hooks.showSoundSetup();
@@ -396,10 +421,6 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
                                          "time it takes each command to execute.")}));
         if (watched == m_loadedLabel && mouse->button() == Qt::LeftButton && !m_document.loadedName().isEmpty())
             showLoadedName();
-        if (mouse->button() == Qt::RightButton && m_menuAreas.contains(static_cast<QWidget *>(watched))) {
-            popupMenu(at);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -548,6 +569,8 @@ void EditorWindow::lineUp()
 {
     const EditorItems &items = m_document.items();
     const bool exists = m_currentRow >= 0 && m_currentRow < items.rowCount();
+    if (!exists)
+        m_runtime->clear();
     for (QListView *list : m_lists) {
         if (!exists) {
             list->clearSelection();
@@ -630,8 +653,7 @@ void EditorWindow::askSeconds()
 {
     clickSound();
     const QString seconds = m_secondsDialog->ask();
-    if (seconds.size() > kPauseLength) {
-        // The pause field holds four characters; more would be cut to a wrong number.
+    if (seconds.toDouble() > kLongestPause) {
         setTips(lines({QString(), tr("A pause can be at most 6039 seconds.")}));
     } else if (!seconds.isEmpty()) {
         m_boxes[Pause]->setText(seconds);
@@ -689,6 +711,8 @@ void EditorWindow::loadFile(const QString &name)
         notes << tr("Lines %1 hold no command and were left out.").arg(numbers(macro->skippedLines));
     if (!macro->defaultPauseLines.isEmpty())
         notes << tr("Lines %1 had a pause that is no number; they now wait 0001.").arg(numbers(macro->defaultPauseLines));
+    if (!macro->cutLines.isEmpty())
+        notes << tr("Lines %1 hold more than a command; only the command was kept.").arg(numbers(macro->cutLines));
     if (!notes.isEmpty())
         setTips(notes.join(QLatin1Char('\n')));
 }
@@ -776,9 +800,21 @@ void EditorWindow::runInTrb()
         return;
     }
     if (!m_document.selectedName().isEmpty())
-        m_hooks.openDocument(m_document.pathOf(m_document.selectedName()));
+        startTrb(m_document.pathOf(m_document.selectedName()));
     setTips(tr("The test button will run the selected macro in Torbrisk.  Macros must be associated with Torbrisk "
                "for this to work."));
+}
+
+// The TRB installed beside Quillmark plays the file, as the association
+// would: the desktop's own opener may not know the macro type without a
+// desktop session and then starts nothing.
+void EditorWindow::startTrb(const QString &macroPath)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("trb"));
+    QString error;
+    if (m_hooks.startProgram(program, {QFileInfo(macroPath).absoluteFilePath()}, &error))
+        return;
+    m_services.messages.inform(this, tr("TRB could not be started to run %1.\n%2: %3").arg(macroPath, program, error));
 }
 
 void EditorWindow::showLoadedName()
@@ -812,8 +848,21 @@ void EditorWindow::previewReport()
 
 void EditorWindow::popupMenu(const QPoint &globalPosition)
 {
+    // A press on "Menu" with the right button also asks for the window's menu.
+    if (m_menu->isVisible())
+        return;
     m_soundsOn->setChecked(m_services.sounds.masterOn());
     m_menu->popup(globalPosition);
+}
+
+void EditorWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (isMinimized() != change->oldState().testFlag(Qt::WindowMinimized))
+            m_services.sounds.playIfEnabled(QuillmarkSound::ResizeWindow);
+    }
+    QWidget::changeEvent(event);
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

@@ -38,6 +38,9 @@ struct EditorHooks
     std::function<QString(QWidget *parent, const QString &folder)> chooseFolderFile;
     // Opens a file with the program the desktop associates with it.
     std::function<bool(const QString &path)> openDocument;
+    // Starts the program on its own, leaving it running after Quillmark;
+    // false with the system's reason in error when it cannot start.
+    std::function<bool(const QString &program, const QStringList &arguments, QString *error)> startProgram;
     std::function<void()> showSoundSetup;
     std::function<void(const QString &report)> print;
     std::function<void(const QString &report)> preview;
@@ -66,6 +69,7 @@ public:
     QString buildReport();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -99,6 +103,7 @@ private:
     void selectFolder();
     void deleteMacro();
     void runInTrb();
+    void startTrb(const QString &macroPath);
     void showLoadedName();
     void printReport();
     void previewReport();
@@ -125,5 +130,4 @@ private:
     QMenu *m_menu = nullptr;
     QAction *m_soundsOn = nullptr;
     SecondsDialog *m_secondsDialog = nullptr;
-    QList<QWidget *> m_menuAreas;
 };

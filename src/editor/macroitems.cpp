@@ -3,29 +3,52 @@
 #include "editorcodes.h"
 #include "editorentry.h"
 #include "macrofile.h"
+#include "macrofilereader.h"
 
 namespace MacroItems {
 
+namespace {
+
+// Whether the line holds more than its field, which a save would not write back.
+bool holdsMoreThanItsField(const MacroFileLine &line)
+{
+    if (line.fault == MacroFileLine::Fault::TextAfterField)
+        return true;
+    return !line.text.startsWith(QLatin1Char('"')) && line.text.contains(QLatin1Char(','));
+}
+
+} // namespace
+
 std::optional<LoadedMacro> read(const QString &path)
 {
-    const std::optional<QStringList> fields = MacroFile::readFields(path);
-    if (!fields)
+    MacroFileReader reader(path);
+    if (!reader.open())
         return std::nullopt;
     LoadedMacro macro;
-    for (qsizetype i = 0; i < fields->size(); ++i) {
-        const int lineNumber = int(i + 1);
-        std::optional<EditorItem> item = EditorCodes::decodeLine(fields->at(i));
+    MacroFileLine line;
+    for (;;) {
+        switch (reader.next(line)) {
+        case MacroFileReader::Status::Line:
+            break;
+        case MacroFileReader::Status::End:
+            return macro;
+        case MacroFileReader::Status::ReadError:
+            return std::nullopt;
+        }
+        const int lineNumber = int(line.number);
+        std::optional<EditorItem> item = EditorCodes::decodeLine(line.field);
         if (!item) {
             macro.skippedLines << lineNumber;
             continue;
         }
+        if (holdsMoreThanItsField(line))
+            macro.cutLines << lineNumber;
         if (!MacroLine{QString(), item->pause}.pause()) {
             item->pause = EditorEntry::DefaultPause;
             macro.defaultPauseLines << lineNumber;
         }
         macro.items << *item;
     }
-    return macro;
 }
 
 bool write(const QString &path, const QList<EditorItem> &items, QString *error)

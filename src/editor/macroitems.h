@@ -17,6 +17,8 @@ struct LoadedMacro
     QList<int> skippedLines;
     // Lines whose pause no player could read; their items wait "0001" instead.
     QList<int> defaultPauseLines;
+    // Lines that hold more than their command; only the command is kept.
+    QList<int> cutLines;
 };
 
 // What can be loaded of a file, or nothing when it cannot be read. Every

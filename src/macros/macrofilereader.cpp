@@ -75,6 +75,10 @@ MacroFileReader::Status MacroFileReader::next(MacroFileLine &line)
     case Raw::Line:
         break;
     }
+    // Editors that write UTF-8 may start the file with a byte-order mark,
+    // which belongs to no line.
+    if (m_lineNumber == 0 && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     line = {};
     line.number = ++m_lineNumber;
     line.text = QString::fromLatin1(bytes).trimmed();

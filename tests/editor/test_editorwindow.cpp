@@ -7,14 +7,18 @@
 #include "namedchild.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
+#include "samplemacro.h"
 #include "testenvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -23,10 +27,14 @@
 namespace {
 
 const QByteArray kTwoItems = "\"01100000000000000060\"\r\n\"0110000000100000015.5\"\r\n";
+// Pauses as TRB's recorder writes them, longer than four characters.
+const QByteArray kLongPauses = "\"0110000000000000100.5\"\r\n\"011000000010000060.25\"\r\n";
 
 struct Fixture
 {
-    Fixture()
+    // With realStart, Run in TRB starts its program as Quillmark does.
+    explicit Fixture(bool realStart = false)
+        : realStart(realStart)
     {
         QDir().mkpath(env.programFolder());
         window = std::make_unique<EditorWindow>(EditorServices{sounds, settings, messages, env.programFolder()}, hooks());
@@ -45,6 +53,13 @@ struct Fixture
             opened << path;
             return true;
         };
+        if (!realStart) {
+            h.startProgram = [this](const QString &program, const QStringList &arguments, QString *error) {
+                started << (QStringList{program} + arguments);
+                *error = startError;
+                return startError.isEmpty();
+            };
+        }
         return h;
     }
     template<typename T = QPushButton>
@@ -82,6 +97,26 @@ struct Fixture
         Q_EMIT files->itemDoubleClicked(files->currentItem());
     }
     void refresh() { control(QStringLiteral("cmdRefresh"))->click(); }
+    void select(int row)
+    {
+        auto *numbers = control<QListView>(QStringLiteral("lstNum"));
+        numbers->setCurrentIndex(numbers->model()->index(row, 0));
+    }
+    void doubleClick(const QString &listName, int row)
+    {
+        auto *list = control<QListView>(listName);
+        const QModelIndex index = list->model()->index(row, list->modelColumn());
+        list->setCurrentIndex(index);
+        Q_EMIT list->doubleClicked(index);
+    }
+    QMenu *menu() { return window->findChild<QMenu *>(QStringLiteral("mnuFile")); }
+    QStringList playedFiles() const
+    {
+        QStringList names;
+        for (const QString &path : player.played())
+            names << QFileInfo(path).fileName();
+        return names;
+    }
     QString file(const QString &name) const { return env.programFolder() + QLatin1Char('/') + name; }
     // Closes the window and tells whether it asked to save.
     bool closeAsksToSave()
@@ -101,6 +136,9 @@ struct Fixture
     int saveDialogs = 0;
     QString folderFile;
     QStringList opened;
+    bool realStart = false;
+    QList<QStringList> started;
+    QString startError;
     std::unique_ptr<EditorWindow> window;
 };
 
@@ -127,6 +165,18 @@ private Q_SLOTS:
     void clearAllForgetsTheMacro();
     void selectFolderEmptiesTheEditor();
     void runInTrbNeedsTheAssociation();
+    void runInTrbStartsTheTrbBesideIt();
+    void runInTrbTellsWhenTrbCannotStart();
+    void longPausesSurviveEditing_data();
+    void longPausesSurviveEditing();
+    void loadingTellsWhatIsLeftOut_data();
+    void loadingTellsWhatIsLeftOut();
+    void rightClickOpensTheMenu_data();
+    void rightClickOpensTheMenu();
+    void soundsTheHelpPromises_data();
+    void soundsTheHelpPromises();
+    void runtimeEmptiesWithTheEditor_data();
+    void runtimeEmptiesWithTheEditor();
 };
 
 void TestEditorWindow::addTakesTheNormalisedBoxes()
@@ -410,11 +460,220 @@ void TestEditorWindow::runInTrbNeedsTheAssociation()
     f.loadFromList(QStringLiteral("two.cro"));
     f.settings.write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("No"));
     f.control(QStringLiteral("Command3"))->click();
-    QVERIFY(f.opened.isEmpty());
+    QVERIFY(f.started.isEmpty());
     QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("It seems you do not have the macro files associated")));
+}
+
+void TestEditorWindow::runInTrbStartsTheTrbBesideIt()
+{
+    Fixture f;
+    writeFile(f.file(QStringLiteral("two.cro")), kTwoItems);
+    f.refresh();
+    f.loadFromList(QStringLiteral("two.cro"));
     f.settings.write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("Yes"));
     f.control(QStringLiteral("Command3"))->click();
-    QCOMPARE(f.opened, QStringList{f.file(QStringLiteral("two.cro"))});
+    const QString trb = QCoreApplication::applicationDirPath() + QStringLiteral("/trb");
+    QCOMPARE(f.started, QList<QStringList>{(QStringList{trb, f.file(QStringLiteral("two.cro"))})});
+    QVERIFY(f.messages.texts().isEmpty());
+    QVERIFY2(f.opened.isEmpty(), "the desktop's opener may start nothing for a macro");
+
+    f.startError = QStringLiteral("Permission denied");
+    f.control(QStringLiteral("Command3"))->click();
+    QCOMPARE(f.messages.texts().size(), 1);
+    const QString message = f.messages.texts().constFirst();
+    QVERIFY2(message.contains(f.file(QStringLiteral("two.cro"))) && message.contains(trb)
+                 && message.contains(QStringLiteral("Permission denied")),
+             qPrintable(message));
+}
+
+void TestEditorWindow::runInTrbTellsWhenTrbCannotStart()
+{
+    if (QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/trb")))
+        QSKIP("a trb beside the test would be started");
+    Fixture f(true);
+    writeFile(f.file(QStringLiteral("two.cro")), kTwoItems);
+    f.refresh();
+    f.loadFromList(QStringLiteral("two.cro"));
+    f.settings.write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("Yes"));
+    f.control(QStringLiteral("Command3"))->click();
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY2(f.messages.texts().constFirst().startsWith(
+                 QStringLiteral("TRB could not be started to run %1.").arg(f.file(QStringLiteral("two.cro")))),
+             qPrintable(f.messages.texts().constFirst()));
+}
+
+void TestEditorWindow::longPausesSurviveEditing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("pause double-clicked") << 0 << "lstPause";
+    QTest::newRow("item number double-clicked") << 1 << "lstNum";
+    QTest::newRow("key on the item number") << 0 << "key";
+}
+
+void TestEditorWindow::longPausesSurviveEditing()
+{
+    QFETCH(int, row);
+    QFETCH(QString, how);
+    Fixture f;
+    writeFile(f.file(QStringLiteral("long.cro")), kLongPauses);
+    f.refresh();
+    f.loadFromList(QStringLiteral("long.cro"));
+    f.select(row);
+    if (how == QLatin1String("key"))
+        QTest::keyClick(f.control<QListView>(QStringLiteral("lstNum")), Qt::Key_Return);
+    else
+        f.doubleClick(how, row);
+    const EditorItem item = f.window->document().items().items().at(row);
+    QCOMPARE(f.box("txtPause")->text(), item.pause);
+    // A double-click on the pause copies only the pause; the rest is typed.
+    f.box("txtHouse")->setText(item.house);
+    f.box("txtUnit")->setText(item.unit);
+    f.box("txtAction")->setText(item.action);
+    f.control<QRadioButton>(QStringLiteral("optAddHow(2)"))->click();
+    f.select(row);
+    f.control(QStringLiteral("cmdAdd"))->click();
+    QVERIFY(f.window->document().isChanged());
+    f.control(QStringLiteral("Command4"))->click();
+    QCOMPARE(contents(f.file(QStringLiteral("long.cro"))), kLongPauses);
+}
+
+void TestEditorWindow::loadingTellsWhatIsLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("note");
+    const QByteArray first = "\"01100000000000000060\"";
+    const QByteArray second = "\"0110000000100000015.5\"";
+    QTest::newRow("CR line ends") << first + '\r' + second + '\r' << 2 << "";
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + kTwoItems << 2 << "";
+    QTest::newRow("text after the closing quote")
+        << first + " kitchen\r\n" + second + "\r\n" << 2 << "Lines 1 hold more than a command";
+    QTest::newRow("unquoted, more after a comma")
+        << "01100000000000000060, kitchen\r\n" + second + "\r\n" << 2 << "Lines 1 hold more than a command";
+    QTest::newRow("a line of no command") << second + "\r\nhello\r\n" + second << 2 << "Lines 2 hold no command";
+}
+
+void TestEditorWindow::loadingTellsWhatIsLeftOut()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, items);
+    QFETCH(QString, note);
+    Fixture f;
+    writeFile(f.file(QStringLiteral("odd.cro")), file);
+    f.refresh();
+    f.loadFromList(QStringLiteral("odd.cro"));
+    QCOMPARE(f.rows().size(), items);
+    if (note.isEmpty())
+        QVERIFY2(!f.window->tips().contains(QStringLiteral("Lines ")), qPrintable(f.window->tips()));
+    else
+        QVERIFY2(f.window->tips().contains(note), qPrintable(f.window->tips()));
+    f.control(QStringLiteral("Command4"))->click();
+    QCOMPARE(MacroItems::read(f.file(QStringLiteral("odd.cro")))->items.size(), items);
+}
+
+void TestEditorWindow::rightClickOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("window background") << "";
+    QTest::newRow("a caption") << "Time from start to selected";
+    QTest::newRow("the tips box") << "lblInfo";
+    QTest::newRow("the item columns") << "lstHouse";
+}
+
+void TestEditorWindow::rightClickOpensTheMenu()
+{
+    QFETCH(QString, where);
+    Fixture f;
+    QPoint at(2, 2);
+    if (!where.isEmpty()) {
+        QWidget *target = f.window->findChild<QWidget *>(where);
+        const QList<QLabel *> labels = f.window->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (!target && label->text() == where)
+                target = label;
+        }
+        QVERIFY(target);
+        at = target->mapTo(f.window.get(), target->rect().center());
+    }
+    QVERIFY(!f.menu()->isVisible());
+    // Through the window, as the desktop delivers it, so the press becomes a menu request.
+    QTest::mousePress(f.window->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(f.menu()->isVisible());
+    f.menu()->hide();
+}
+
+void TestEditorWindow::soundsTheHelpPromises_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("masterOn");
+    QTest::addColumn<QStringList>("played");
+    QTest::newRow("minimising sounds Resize Window") << "minimise" << true << QStringList{"expand.wav"};
+    QTest::newRow("restoring sounds Resize Window") << "restore" << true << QStringList{"expand.wav"};
+    QTest::newRow("master off: minimising is silent") << "minimise" << false << QStringList{};
+    QTest::newRow("switching sounds on clicks") << "switch" << false << QStringList{"click.wav"};
+    QTest::newRow("switching sounds off is silent") << "switch" << true << QStringList{};
+}
+
+void TestEditorWindow::soundsTheHelpPromises()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, masterOn);
+    QFETCH(QStringList, played);
+    Fixture f;
+    makeFolderWithSounds(f.env.programFolder());
+    f.sounds.setMasterOn(masterOn);
+    if (action == QLatin1String("restore"))
+        f.window->setWindowState(Qt::WindowMinimized);
+    f.player.clear();
+    if (action == QLatin1String("minimise")) {
+        f.window->setWindowState(Qt::WindowMinimized);
+    } else if (action == QLatin1String("restore")) {
+        f.window->setWindowState(Qt::WindowNoState);
+    } else {
+        // The menu shows the switch as it stands when it opens.
+        QTest::mousePress(f.control<QLabel>(QStringLiteral("Label10")), Qt::LeftButton);
+        f.menu()->hide();
+        f.player.clear();
+        const QList<QAction *> actions = f.menu()->findChildren<QAction *>();
+        const auto sounds = std::find_if(actions.begin(), actions.end(), [](const QAction *entry) {
+            return entry->text() == QLatin1String("Sounds on button clicks");
+        });
+        QVERIFY(sounds != actions.end());
+        (*sounds)->trigger();
+        QCOMPARE(f.sounds.masterOn(), !masterOn);
+    }
+    QCOMPARE(f.playedFiles(), played);
+}
+
+void TestEditorWindow::runtimeEmptiesWithTheEditor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("last item deleted") << "delete";
+    QTest::newRow("empty file loaded") << "load";
+}
+
+void TestEditorWindow::runtimeEmptiesWithTheEditor()
+{
+    QFETCH(QString, how);
+    Fixture f;
+    writeFile(f.file(QStringLiteral("two.cro")), kTwoItems);
+    writeFile(f.file(QStringLiteral("empty.cro")), "");
+    f.refresh();
+    f.loadFromList(QStringLiteral("two.cro"));
+    auto *runtime = f.control<QLabel>(QStringLiteral("txtIPause"));
+    QCOMPARE(runtime->text(), QStringLiteral("1m 00.00s"));
+    if (how == QLatin1String("delete")) {
+        for (int left = 2; left > 0; --left) {
+            f.select(0);
+            f.control(QStringLiteral("Command1"))->click();
+        }
+        QVERIFY(f.rows().isEmpty());
+    } else {
+        f.loadFromList(QStringLiteral("empty.cro"));
+        QCOMPARE(f.window->document().loadedName(), QStringLiteral("empty.cro"));
+    }
+    QCOMPARE(runtime->text(), QString());
 }
 
 QTEST_MAIN(TestEditorWindow)

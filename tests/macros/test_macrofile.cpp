@@ -172,6 +172,8 @@ void TestMacroFile::fieldsOfEachLineEnd_data()
         << QByteArray("\"a\"\r\r\"b\"\r") << QStringList{"a", "", "b"};
     QTest::newRow("unquoted fields, lone CRs") << QByteArray("a , x\rb") << ab;
     QTest::newRow("LF CR is two line ends") << QByteArray("\"a\"\n\r\"b\"") << QStringList{"a", "", "b"};
+    QTest::newRow("a UTF-8 byte-order mark is no part of the first line")
+        << QByteArray("\xEF\xBB\xBF\"a\"\r\n\"b\"\r\n") << ab;
 }
 
 void TestMacroFile::fieldsOfEachLineEnd()
