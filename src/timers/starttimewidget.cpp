@@ -82,8 +82,10 @@ void StartTimeWidget::build()
     m_pm->setObjectName(QStringLiteral("chkPM"));
     for (QCheckBox *box : {m_am, m_pm})
         Tooltips::setTip(box, tr("Set the AM or PM for the Start Time"));
-    connect(m_am, &QCheckBox::clicked, &m_setter, &StartTimeSetter::setAmChecked);
-    connect(m_pm, &QCheckBox::clicked, &m_setter, &StartTimeSetter::setPmChecked);
+    // Every toggle, however made, goes to the setter, which ignores one that
+    // matches its state (as the boxes' own showing of it does).
+    connect(m_am, &QCheckBox::toggled, &m_setter, &StartTimeSetter::setAmChecked);
+    connect(m_pm, &QCheckBox::toggled, &m_setter, &StartTimeSetter::setPmChecked);
     auto *meridiem = new QVBoxLayout;
     meridiem->setSpacing(0);
     meridiem->addWidget(m_am);

@@ -27,7 +27,11 @@ TimerOptionsPanel::TimerOptionsPanel(SettingsStore &settings, TimerTable &table,
     m_flash->setObjectName(QStringLiteral("chkFlashLp"));
     Tooltips::setTip(m_flash,
                      tr("Causes the light to flash on the main window as commands are sent from the loop timer"));
-    connect(m_flash, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked, so that the keyboard and assistive tools reach the
+    // option too; showing the option toggles a box to what is already kept.
+    connect(m_flash, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == m_table.flashMainWindow())
+            return;
         m_table.setFlashMainWindow(on);
         Q_EMIT flashClicked();
     });
@@ -42,7 +46,9 @@ QCheckBox *TimerOptionsPanel::addSoundOption(int row, const char *name, const ch
     auto *box = new QCheckBox(this);
     box->setObjectName(QLatin1String(name));
     TimerLook::padColouredBox(box);
-    connect(box, &QCheckBox::clicked, this, [this, box, key](bool on) {
+    connect(box, &QCheckBox::toggled, this, [this, box, key](bool on) {
+        if (on == (key.read(m_settings) == u"1"))
+            return;
         Q_EMIT soundOptionClicked();
         key.write(m_settings, on ? QStringLiteral("1") : QStringLiteral("0"));
         showSoundOption(box, on);

@@ -39,7 +39,12 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
 
     m_on = addBox(parent, arrayName("chkEnable"), tr("Check to turn Timer %1 ON -- un-check for OFF").arg(n));
     TimerLook::padColouredBox(m_on);
-    connect(m_on, &QCheckBox::clicked, this, [this](bool checked) {
+    // Toggled, not clicked, so that the keyboard and assistive tools reach the
+    // table too. Showing the table toggles a box to what the table holds,
+    // which is no change to make.
+    connect(m_on, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked == m_table.entry(m_index).enabled)
+            return;
         m_table.setEnabled(m_index, checked);
         // The box follows the table, which refuses a row without macro or time.
         showEntry();
@@ -47,12 +52,16 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
         Q_EMIT enableClicked();
     });
     m_weekdays = addBox(parent, arrayName("chkMF"), tr("Check to run Timer %1 Monday through Friday ONLY").arg(n));
-    connect(m_weekdays, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_weekdays, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked == m_table.entry(m_index).weekdaysOnly)
+            return;
         m_table.setWeekdaysOnly(m_index, checked);
         Q_EMIT statusChanged();
     });
     m_weekends = addBox(parent, arrayName("chkSS"), tr("Check to run Timer %1 Saturday and Sunday ONLY").arg(n));
-    connect(m_weekends, &QCheckBox::clicked, this, [this](bool checked) {
+    connect(m_weekends, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked == m_table.entry(m_index).weekendsOnly)
+            return;
         m_table.setWeekendsOnly(m_index, checked);
         Q_EMIT statusChanged();
     });
@@ -77,8 +86,10 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
         if (changed == m_index)
             showEntry();
     });
+    // The table may come loaded already: a row that it holds on shows the look
+    // that switching it on gives, as when the files load into a fresh row.
+    applyLook(Look::Initial);
     showEntry();
-    resetLook();
 }
 
 bool TimerRow::isLoop() const

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +49,9 @@ TimersWindow::TimersWindow(const TimersWindowServices &services, TimersWindowHoo
     connect(&m_services.scheduler, &TimerScheduler::masterChanged, this, &TimersWindow::showMaster);
     m_clockTimer.setInterval(kClockMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &TimersWindow::showClock);
-    load();
+    // TRB loaded the table and wrote the panes as it started, and its timers
+    // may be running now: the window shows them as they are.
+    showLoaded();
 }
 
 TimersWindow::~TimersWindow() = default;
@@ -188,11 +191,16 @@ QWidget *TimersWindow::buildBottom()
     m_master = namedButton(panel, "Check2", tr("Timers Off"),
                          tr("Turns the selected timers ON or OFF (does NOT change the loop timer)"));
     m_master->setCheckable(true);
-    connect(m_master, &QPushButton::clicked, this, &TimersWindow::masterClicked);
+    // Toggled, not clicked, so that the keyboard and assistive tools switch
+    // the timers too; showing the switch toggles the button to its state.
+    connect(m_master, &QPushButton::toggled, this, [this](bool on) {
+        if (on != m_services.scheduler.masterOn())
+            masterClicked(on);
+    });
     m_manual = new QCheckBox(tr("Allow Manual"), panel);
     m_manual->setObjectName(QStringLiteral("Check4"));
     Tooltips::setTip(m_manual, tr("Select to manually enter time or macros"));
-    connect(m_manual, &QCheckBox::clicked, this, [this](bool on) {
+    connect(m_manual, &QCheckBox::toggled, this, [this](bool on) {
         clickSoundIfVisible();
         setManualEntry(on);
         focusList();
@@ -231,10 +239,8 @@ QWidget *TimersWindow::buildBottom()
     return panel;
 }
 
-void TimersWindow::load()
+void TimersWindow::reload()
 {
-    restorePosition();
-
     // As a window loaded afresh: an empty table, untouched rows, then the files.
     TimerTable &table = m_services.table;
     for (int i = 0; i < TimerTable::Count; ++i)
@@ -243,17 +249,28 @@ void TimersWindow::load()
     for (TimerRow *row : m_rows)
         row->resetLook();
     TimerFiles::load(table);
+    showLoaded();
+    refreshStatus();
+}
+
+void TimersWindow::showLoaded()
+{
+    restorePosition();
     m_options->load();
-    m_manual->setChecked(false);
+    {
+        const QSignalBlocker quiet(m_manual);
+        m_manual->setChecked(false);
+    }
     setManualEntry(false);
 
     m_clockSetter->syncToSystemTime();
     refreshList();
-    // The captions of the master switch come with its first change.
-    showMasterButton(m_services.scheduler.masterOn());
-    setWindowTitle(Caption);
-    table.setTimersChanged(false);
-    refreshStatus();
+    // The master switch sets its captions when it changes; one already on was
+    // switched on as TRB started, before this window was first wanted.
+    const bool masterOn = m_services.scheduler.masterOn();
+    showMasterButton(masterOn);
+    setWindowTitle(masterOn ? EnabledCaption : Caption);
+    m_services.table.setTimersChanged(false);
 }
 
 void TimersWindow::open()
@@ -423,7 +440,7 @@ void TimersWindow::exitAndDiscard()
     }
     // The edits are gone: the table is read again from the files, and the
     // timers come back on if they were.
-    load();
+    reload();
     if (masterWasOn) {
         m_services.scheduler.setMasterOn(true);
         showMaster(m_services.scheduler.masterOn());

@@ -55,7 +55,8 @@ struct TimersWindowHooks
 // clock setter on the left with the loop timer, the six timer rows on the
 // right, the options and buttons along the bottom, and the master switch.
 // It shows the timer table, and every edit goes to the table at once.
-// Constructing it loads it: the options, the timer files and the clock.
+// Constructing it shows the table as TRB loaded it, and the options and the
+// clock; the timers' panes keep what they show.
 class TimersWindow final : public QWidget
 {
     Q_OBJECT
@@ -103,7 +104,11 @@ private:
     QWidget *buildBottom();
     void wireRows();
     QLabel *addLabel(QWidget *parent, const char *name, const QString &text);
-    void load();
+    // Reads the table again from the timer files and shows it.
+    void reload();
+    // Shows the table, the options and the clock as a loaded window does;
+    // the table counts as unchanged.
+    void showLoaded();
     void rowAction(int index, TimerRow::Action action);
     void clearRow(int index);
     void enterMacro(int index);

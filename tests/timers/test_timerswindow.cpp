@@ -7,8 +7,8 @@
 #include "recordingmessages.h"
 #include "recordingsender.h"
 #include "recordingsoundplayer.h"
-#include "recordingwaiter.h"
 #include "settingkeys.h"
+#include "starttimewidget.h"
 #include "testenvironment.h"
 #include "timerclock.h"
 #include "timerfiles.h"
@@ -18,7 +18,9 @@
 #include "timerscheduler.h"
 #include "timerswindow.h"
 #include "timertable.h"
+#include "toggleways.h"
 #include "tooltips.h"
+#include "waiter.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -32,7 +34,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <array>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -46,11 +53,29 @@ const QColor kOnText(0x00, 0x40, 0x00);
 const QColor kOffBack(0xC0, 0xC0, 0xC0);
 const QColor kOffText(0x40, 0x00, 0x00);
 
+// Spends no time on waits; the first wait of a play runs duringWait, as the
+// events that the real wait lets through would.
+class PausingWaiter final : public Waiter
+{
+public:
+    void waitSeconds(double) override { pause(); }
+    void sleepMs(int) override { pause(); }
+
+    std::function<void()> duringWait;
+
+private:
+    void pause()
+    {
+        if (const std::function<void()> hook = std::exchange(duringWait, {}))
+            hook();
+    }
+};
+
 // FrmTimers over a fresh program folder holding two macros and the default
 // sounds, with the real table, files, log and scheduler, a clock standing at
 // Monday 7:05:09 PM, and every message and hook recorded. The window is made
-// by make(), which loads it, so a test can put timer files and settings in
-// place first.
+// by make(), after the table is loaded and the panes written as TRB does at
+// start-up, so a test can put timer files and settings in place first.
 struct Rig
 {
     Rig()
@@ -63,6 +88,18 @@ struct Rig
     }
 
     TimersWindow &make()
+    {
+        loadAsAtStartUp();
+        return makeWindow();
+    }
+
+    void loadAsAtStartUp()
+    {
+        TimerFiles::load(table);
+        log.refreshTimerStatus(table);
+    }
+
+    TimersWindow &makeWindow()
     {
         TimersWindowHooks hooks;
         hooks.focusMainWindow = [this] { calls << QStringLiteral("focus main"); };
@@ -116,7 +153,7 @@ struct Rig
     TimerLog log;
     QStringList sent;
     RecordingSender sender{sent};
-    RecordingWaiter waiter;
+    PausingWaiter waiter;
     TimerScheduler scheduler{table, log, sender, waiter, clock, SchedulerHooks{}};
     TimersWindowServices services{table, scheduler, log, clock, sounds, settings, messages, env.programFolder()};
     QStringList calls;
@@ -162,6 +199,9 @@ private Q_SLOTS:
     void options();
     void flashOption();
     void masterSwitch();
+    void boxesAgreeWithWhatTheyShow_data();
+    void boxesAgreeWithWhatTheyShow();
+    void firstOpeningKeepsTheRunsAndTheSwitch();
     void allowManual();
     void doubleClickPlaysTheMacro();
     void clockSetterControls();
@@ -773,6 +813,104 @@ void TestTimersWindow::masterSwitch()
     QVERIFY(master->isChecked());
     QCOMPARE(master->text(), QStringLiteral("Timers ON"));
     QCOMPARE(rig.window->windowTitle(), TimersWindow::EnabledCaption);
+}
+
+using Shown = std::function<bool(const Rig &)>;
+Q_DECLARE_METATYPE(Shown)
+
+void TestTimersWindow::boxesAgreeWithWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Shown>("shown");
+    QTest::addColumn<ToggleWay>("way");
+
+    const auto setter = [](const Rig &rig) -> const StartTimeSetter & {
+        return rig.window->findChild<StartTimeWidget *>()->setter();
+    };
+    const std::pair<const char *, Shown> boxes[] = {
+        {"chkEnable(1)", [](const Rig &rig) { return rig.table.entry(1).enabled; }},
+        {"chkEnable(6)", [](const Rig &rig) { return rig.table.entry(6).enabled; }},
+        {"chkMF(2)", [](const Rig &rig) { return rig.table.entry(2).weekdaysOnly; }},
+        {"chkSS(6)", [](const Rig &rig) { return rig.table.entry(6).weekendsOnly; }},
+        {"chkAM", [setter](const Rig &rig) { return setter(rig).amChecked(); }},
+        {"chkPM", [setter](const Rig &rig) { return setter(rig).pmChecked(); }},
+        {"chkTSound", [](const Rig &rig) { return SettingKeys::TimerTsound.read(rig.settings) == u"1"; }},
+        {"chkMsound", [](const Rig &rig) { return SettingKeys::TimerMsound.read(rig.settings) == u"1"; }},
+        {"chkFlashLp", [](const Rig &rig) { return rig.table.flashMainWindow(); }},
+        {"Check2", [](const Rig &rig) { return rig.scheduler.masterOn(); }},
+        {"Check4", [](const Rig &rig) { return !rig.edit(QStringLiteral("Text1(0)"))->isReadOnly(); }},
+    };
+    for (const auto &[name, shown] : boxes) {
+        for (ToggleWay way : AllToggleWays)
+            QTest::addRow("%s %s", name, toggleWayName(way)) << QString::fromLatin1(name) << shown << way;
+    }
+}
+
+void TestTimersWindow::boxesAgreeWithWhatTheyShow()
+{
+    QFETCH(QString, name);
+    QFETCH(Shown, shown);
+    QFETCH(ToggleWay, way);
+
+    Rig rig;
+    rig.make().show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    // Rows 1 and 7 hold a macro and a time, so that they can be switched on.
+    rig.select(QStringLiteral("a.cro"));
+    for (const char *enter : {"Command2(1)", "Command2(6)"})
+        rig.button(QString::fromLatin1(enter))->click();
+    auto *box = rig.find<QAbstractButton>(name);
+    const bool before = shown(rig);
+    QCOMPARE(box->isChecked(), before);
+
+    for (const bool toggled : {true, false}) {
+        QVERIFY(toggleBy(way, box));
+        QCOMPARE(shown(rig), before != toggled);
+        QCOMPARE(box->isChecked(), shown(rig));
+    }
+}
+
+void TestTimersWindow::firstOpeningKeepsTheRunsAndTheSwitch()
+{
+    Rig rig;
+    TimerTable saved(rig.folder());
+    for (int row : {0, 1}) {
+        saved.setMacroName(row, QStringLiteral("a.cro"));
+        saved.setStartTime(row, kNowText);
+        saved.setEnabled(row, true);
+    }
+    QVERIFY(TimerFiles::save(saved));
+    rig.loadAsAtStartUp();
+    // The Timers button was on as TRB started; Timer 1 has run, Timer 2 runs
+    // while the window is first wanted.
+    rig.scheduler.setMasterOn(true);
+    rig.scheduler.clockTick();
+    rig.scheduler.timerTick(0);
+    const TimerLog::Pane ended = rig.log.pane(0);
+    QCOMPARE(ended.colour, TimerLog::Ended);
+    QSignalSpy tableChanges(&rig.table, &TimerTable::entryChanged);
+    TimerLog::Pane running;
+    std::array<TimerLog::Pane, 2> opened;
+    rig.waiter.duringWait = [&] {
+        running = rig.log.pane(1);
+        rig.makeWindow().open();
+        opened = {rig.log.pane(0), rig.log.pane(1)};
+    };
+    rig.scheduler.timerTick(1);
+
+    QVERIFY(rig.window);
+    QCOMPARE(running.colour, TimerLog::Running);
+    QCOMPARE(opened[0].text, ended.text);
+    QCOMPARE(opened[0].colour, ended.colour);
+    QCOMPARE(opened[1].text, running.text);
+    QCOMPARE(opened[1].colour, running.colour);
+    QCOMPARE(tableChanges.count(), 0);
+    QCOMPARE(rig.window->windowTitle(), TimersWindow::EnabledCaption);
+    QVERIFY(rig.button(QStringLiteral("Check2"))->isChecked());
+    QCOMPARE(rig.button(QStringLiteral("Check2"))->text(), QStringLiteral("Timers ON"));
+    // The rows show the table as loaded, the saved ones switched on.
+    QVERIFY(rig.box(QStringLiteral("chkEnable(1)"))->isChecked());
+    QCOMPARE(boxBack(rig.box(QStringLiteral("chkEnable(1)"))), kOnBack);
 }
 
 void TestTimersWindow::allowManual()
