@@ -244,6 +244,7 @@ void TestGroupWorkflow::groupRecorderEndsMacroRecordingKeepingItsCommands()
     f.press(QStringLiteral("cmdOn(1)"));
     QCOMPARE(f.control<QLabel>(window, QStringLiteral("lblGrpCounter"))->text(), QStringLiteral("1"));
     f.control(window, QStringLiteral("cmdExit"))->click();
+    answerer.queue(QStringLiteral("00"), QStringLiteral("03"));
     f.press(QStringLiteral("cmdOn(2)"));
     QCOMPARE(answerer.answered(), 1);
 
