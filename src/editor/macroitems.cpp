@@ -14,7 +14,8 @@ bool holdsMoreThanItsField(const MacroFileLine &line)
 {
     if (line.fault == MacroFileLine::Fault::TextAfterField)
         return true;
-    return !line.text.startsWith(QLatin1Char('"')) && line.text.contains(QLatin1Char(','));
+    return !line.text.startsWith(QLatin1Char('"'))
+           && !line.text.section(QLatin1Char(','), 1).trimmed().isEmpty();
 }
 
 } // namespace

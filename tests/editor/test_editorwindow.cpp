@@ -551,6 +551,7 @@ void TestEditorWindow::loadingTellsWhatIsLeftOut_data()
         << first + " kitchen\r\n" + second + "\r\n" << 2 << "Lines 1 hold more than a command";
     QTest::newRow("unquoted, more after a comma")
         << "01100000000000000060, kitchen\r\n" + second + "\r\n" << 2 << "Lines 1 hold more than a command";
+    QTest::newRow("unquoted, a comma and nothing after it") << "01100000000000000060 ,\r\n" + second << 2 << "";
     QTest::newRow("a line of no command") << second + "\r\nhello\r\n" + second << 2 << "Lines 2 hold no command";
 }
 
