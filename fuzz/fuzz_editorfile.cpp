@@ -86,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(line.hasValidDataBits() && line.pause(), line.field());
 
     const std::optional<MacroItems::LoadedMacro> reloaded = MacroItems::read(saved);
-    FUZZ_CHECK(reloaded && reloaded->skippedLines.isEmpty() && reloaded->defaultPauseLines.isEmpty(),
-               QStringLiteral("the saved file loads with lines left out or defaulted"));
+    FUZZ_CHECK(reloaded && reloaded->skippedLines.isEmpty() && reloaded->defaultPauseLines.isEmpty()
+                   && reloaded->cutLines.isEmpty(),
+               QStringLiteral("the saved file loads with lines left out, defaulted or cut"));
     for (qsizetype i = 0; i < loaded->items.size(); ++i)
         FUZZ_CHECK(reloaded->items.value(i) == loaded->items.at(i),
                    describe(loaded->items.at(i)) + QLatin1String(" reloads as ") + describe(reloaded->items.value(i)));
