@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -212,6 +213,18 @@ void TestUserDay::insertsAnItemInQuillmark()
     // As a double-click in a file manager opens it: through the desktop's association.
     hooks.openDocument = [](const QString &path) {
         return QProcess::execute(QStringLiteral("gio"), {QStringLiteral("open"), path}) == 0;
+    };
+    // Run in TRB starts the trb beside Quillmark; here that is the trb of the build.
+    hooks.startProgram = [](const QString &program, const QStringList &arguments, QString *error) {
+        if (QFileInfo(program).fileName() != QLatin1String("trb")) {
+            *error = QStringLiteral("not TRB: ") + program;
+            return false;
+        }
+        QProcess trb;
+        trb.setProgram(QStringLiteral(TRB_BINARY));
+        trb.setArguments(arguments);
+        trb.setWorkingDirectory(QDir::currentPath());
+        return trb.startDetached();
     };
     m_quillmark = std::make_unique<QuillmarkApplication>(
         QuillmarkApplication::Environment{file(QString()), m_messages, m_player, hooks});
