@@ -12,9 +12,11 @@
 namespace {
 
 // How many fields the file has, counted apart from the reader: one per line
-// ending in CR LF, LF or a lone CR (or ending the file), less a blank last line.
-qsizetype expectedFieldCount(const QByteArray &bytes)
+// ending in CR LF, LF or a lone CR (or ending the file), less a blank last
+// line; a UTF-8 byte-order mark at the start is no text of the first line.
+qsizetype expectedFieldCount(const QByteArray &file)
 {
+    const QByteArray bytes = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
     qsizetype count = 0;
     qsizetype lastStart = 0;
     for (qsizetype start = 0; start < bytes.size(); ++count) {
