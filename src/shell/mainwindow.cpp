@@ -238,7 +238,10 @@ QWidget *MainWindow::buildButtonColumn()
         clickSound();
         close();
     });
-    connect(m_expand, &QPushButton::clicked, this, [this](bool on) {
+    // Toggled, not clicked: an assistive tool's Toggle changes the state without a click.
+    connect(m_expand, &QPushButton::toggled, this, [this](bool on) {
+        if (on == m_preferences.groupsExpanded())
+            return;
         setGroupsExpanded(on);
         afterAction();
     });

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void timersToggle();
     void timersBoxAgreesWithTheSetting_data();
     void timersBoxAgreesWithTheSetting();
+    void expandFollowsEveryWayOfToggling_data();
+    void expandFollowsEveryWayOfToggling();
     void sendToTrayWithoutATray();
     void sendToTrayWithATray();
     void shutdownWritesState();
@@ -501,6 +503,28 @@ void TestMainWindow::timersBoxAgreesWithTheSetting_data()
     QTest::addColumn<ToggleWay>("way");
     for (ToggleWay way : AllToggleWays)
         QTest::newRow(toggleWayName(way)) << way;
+}
+
+void TestMainWindow::expandFollowsEveryWayOfToggling_data()
+{
+    timersBoxAgreesWithTheSetting_data();
+}
+
+void TestMainWindow::expandFollowsEveryWayOfToggling()
+{
+    QFETCH(ToggleWay, way);
+    Fixture f;
+    f.window->show();
+    auto *expand = f.find<QPushButton>(QStringLiteral("ckbGroups"));
+    auto *groups = f.find<QWidget>(QStringLiteral("lblGrpLbl(0)"));
+    for (const bool on : {true, false}) {
+        QVERIFY(toggleBy(way, expand));
+        QCOMPARE(expand->isChecked(), on);
+        QCOMPARE(groups->isVisible(), on);
+        QCOMPARE(f.window->width(),
+                 Twips::toPixels(on ? MainWindow::ExpandedWidthTwips : MainWindow::CollapsedWidthTwips,
+                                 f.window->logicalDpiX()));
+    }
 }
 
 void TestMainWindow::timersBoxAgreesWithTheSetting()
