@@ -10,6 +10,7 @@
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "runmacrowindow.h"
+#include "runningtrb.h"
 #include "simulatedfirecracker.h"
 #include "testenvironment.h"
 #include "trbapplication.h"
@@ -118,15 +119,8 @@ void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
 
 void TestMacroWorkflow::runMacroWindowOpensCentredOnTheScreen()
 {
-    TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
-    RecordingMessages messages;
-    NoPrompt prompt;
-    RecordingSoundPlayer player;
-    TrbApplication trb({env.programFolder(), messages, prompt, player});
-    QSignalSpy started(&trb, &TrbApplication::started);
-    trb.start();
-    QVERIFY(started.wait(5000));
+    RunningTrb running;
+    TrbApplication &trb = *running.trb;
     MainWindow *main = trb.mainWindow();
     const QRect screen = main->screen()->availableGeometry();
     main->move(screen.topLeft());
