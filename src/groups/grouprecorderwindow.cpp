@@ -63,6 +63,7 @@ void GroupRecorderWindow::build()
     grid->addWidget(new QLabel(tr("Enter Description For Group"), this), 0, 1, 1, 2);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("txtGrName"));
+    m_name->setAccessibleName(tr("Group description"));
     m_name->setMaxLength(kNameLength);
     Tooltips::setTip(m_name, tr("Enter group description here (30 characters max)."));
     m_name->installEventFilter(this);

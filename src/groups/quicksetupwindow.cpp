@@ -66,10 +66,12 @@ void QuickSetupWindow::build()
     m_caption = box(this, "txtBcaption", QStringLiteral("Pa&nic"), 10,
                     tr("Enter the name you want to appear on the button. Put the '&' symbol before a character to "
                        "create a hot key."));
+    m_caption->setAccessibleName(tr("Button caption"));
     grid->addWidget(m_caption, 2, 0, 1, 2);
     grid->addWidget(plainLabel(this, "lblGroupNum", tr("Enter the number for the \"Group\"")), 3, 0, 1, 2);
     m_group = box(this, "txtGroupNum", QStringLiteral("6"), 1,
                   tr("Enter Group number (1 to 6) to start when the 'quick' button is pressed"));
+    m_group->setAccessibleName(tr("Group number"));
     grid->addWidget(m_group, 3, 2);
     auto *timeLabel = plainLabel(this, "Label2", tr("Enter the time before the Off command is sent"));
     Tooltips::setTip(timeLabel, tr("Enter a zero (0) in the Sec box for NO Off"));
@@ -77,6 +79,8 @@ void QuickSetupWindow::build()
     grid->addWidget(plainLabel(this, "Label3", tr("Min     Sec ")), 5, 0);
     m_minutes = box(this, "txtMin", QStringLiteral("00"), 2);
     m_seconds = box(this, "txtSec", QStringLiteral("30"), 2, tr("Enter zero (0) for NO Off"));
+    m_minutes->setAccessibleName(tr("Minutes before Off"));
+    m_seconds->setAccessibleName(tr("Seconds before Off"));
     auto *time = new QHBoxLayout;
     time->addWidget(m_minutes);
     time->addWidget(m_seconds);
@@ -94,6 +98,8 @@ void QuickSetupWindow::build()
         auto *option = new QRadioButton(index == 0 ? tr("Default") : QString(), this);
         option->setObjectName(QStringLiteral("Option1(%1)").arg(index));
         if (index > 0) {
+            option->setAccessibleName(
+                tr("Colour %1 (%2)").arg(index).arg(QuickButtonSettings::colourOf(QString::number(index)).name()));
             option->setAutoFillBackground(true);
             QPalette palette = option->palette();
             palette.setColor(QPalette::Window, QuickButtonSettings::colourOf(QString::number(index)));

@@ -30,6 +30,7 @@ void MacroListPanel::build()
 {
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(tr("Macro files"));
     Tooltips::setTip(m_files, tr(" Double Click Macro to Run "));
     connect(m_files, &QListWidget::itemDoubleClicked, this, &MacroListPanel::playSelected);
 
@@ -44,6 +45,9 @@ void MacroListPanel::build()
 
     m_testPause = new QScrollBar(Qt::Vertical, this);
     m_testPause->setObjectName(QStringLiteral("VScroll1"));
+    // Focusable, so the arrow keys set the pause as the mouse does.
+    m_testPause->setFocusPolicy(Qt::StrongFocus);
+    m_testPause->setAccessibleName(tr("Test pause"));
     m_testPause->setRange(MinimumTestPause, MaximumTestPause);
     m_testPause->setSingleStep(1);
     m_testPause->setPageStep(TestPauseLargeStep);

@@ -18,6 +18,7 @@ RunMacroWindow::RunMacroWindow(const QString &programFolder, QWidget *parent)
     setWindowTitle(tr(" Run"));
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(tr("Macro files"));
     Tooltips::setTip(m_files, tr("Double Click macro to run, right click to close"));
     m_files->installEventFilter(this);
     // Mouse presses reach the list's viewport, not the list itself.

@@ -51,6 +51,7 @@ void SoundSetupWindow::build()
     frame->setObjectName(QStringLiteral("Frame1"));
     m_list = new QListWidget(frame);
     m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setAccessibleName(tr("Sound events"));
     for (int event = 0; event < m_setup.eventCount(); ++event)
         m_list->addItem(m_setup.caption(event));
     // Every event in view without scrolling.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -19,6 +20,19 @@ namespace {
 int barValue(int value)
 {
     return -value;
+}
+
+QString fieldName(StartTimeSetter::Field field)
+{
+    switch (field) {
+    case StartTimeSetter::Hour:
+        return QCoreApplication::translate("StartTimeWidget", "Start hour");
+    case StartTimeSetter::Minutes:
+        return QCoreApplication::translate("StartTimeWidget", "Start minutes");
+    case StartTimeSetter::Seconds:
+        return QCoreApplication::translate("StartTimeWidget", "Start seconds");
+    }
+    return {};
 }
 
 } // namespace
@@ -47,6 +61,7 @@ void StartTimeWidget::build()
         const auto field = StartTimeSetter::Field(i);
         QLineEdit *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
+        box->setAccessibleName(fieldName(field));
         box->setFixedWidth(boxWidth);
         box->setAlignment(Qt::AlignCenter);
         Tooltips::setTip(box, tr("Use the up and down arrows to adjust the start time"));
@@ -61,6 +76,9 @@ void StartTimeWidget::build()
 
         auto *spinner = new QScrollBar(Qt::Vertical, this);
         spinner->setObjectName(QStringLiteral("VSTime(%1)").arg(i));
+        // Focusable, so the arrow keys turn it as the mouse does.
+        spinner->setFocusPolicy(Qt::StrongFocus);
+        spinner->setAccessibleName(tr("Adjust %1").arg(fieldName(field)));
         spinner->setFixedHeight(box->sizeHint().height() + 8);
         spinner->setPageStep(1);
         connect(spinner, &QScrollBar::valueChanged, this,

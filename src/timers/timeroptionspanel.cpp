@@ -45,6 +45,7 @@ QCheckBox *TimerOptionsPanel::addSoundOption(int row, const char *name, const ch
 {
     auto *box = new QCheckBox(this);
     box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(label.trimmed());
     TimerLook::padColouredBox(box);
     connect(box, &QCheckBox::toggled, this, [this, box, key](bool on) {
         if (on == (key.read(m_settings) == u"1"))

@@ -27,6 +27,8 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
     m_name->setObjectName(arrayName("Text1"));
     m_time = new QLineEdit(parent);
     m_time->setObjectName(arrayName("Text2"));
+    m_name->setAccessibleName(tr("Timer %1 macro").arg(n));
+    m_time->setAccessibleName(tr("Timer %1 start time").arg(n));
     for (QLineEdit *box : {m_name, m_time}) {
         box->setReadOnly(true);
         box->installEventFilter(this);
@@ -38,6 +40,7 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
         m_time->hide();
 
     m_on = addBox(parent, arrayName("chkEnable"), tr("Check to turn Timer %1 ON -- un-check for OFF").arg(n));
+    m_on->setAccessibleName(tr("Timer %1 on").arg(n));
     TimerLook::padColouredBox(m_on);
     // Toggled, not clicked, so that the keyboard and assistive tools reach the
     // table too. Showing the table toggles a box to what the table holds,
@@ -52,6 +55,7 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
         Q_EMIT enableClicked();
     });
     m_weekdays = addBox(parent, arrayName("chkMF"), tr("Check to run Timer %1 Monday through Friday ONLY").arg(n));
+    m_weekdays->setAccessibleName(tr("Timer %1 Monday to Friday only").arg(n));
     connect(m_weekdays, &QCheckBox::toggled, this, [this](bool checked) {
         if (checked == m_table.entry(m_index).weekdaysOnly)
             return;
@@ -59,6 +63,7 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
         Q_EMIT statusChanged();
     });
     m_weekends = addBox(parent, arrayName("chkSS"), tr("Check to run Timer %1 Saturday and Sunday ONLY").arg(n));
+    m_weekends->setAccessibleName(tr("Timer %1 Saturday and Sunday only").arg(n));
     connect(m_weekends, &QCheckBox::toggled, this, [this](bool checked) {
         if (checked == m_table.entry(m_index).weekendsOnly)
             return;

@@ -99,6 +99,7 @@ QWidget *TimersWindow::buildLeft()
 
     m_files = new QListWidget(panel);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(tr("Macro files"));
     m_files->setFixedHeight(m_files->fontMetrics().height() * kListLines);
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { m_services.scheduler.playFromList(item->text()); });

@@ -6,13 +6,21 @@
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "portsetupwindow.h"
 #include "quicksetupwindow.h"
+#include "runmacrowindow.h"
 #include "runningtrb.h"
 #include "soundsetupwindow.h"
 #include "timerswindow.h"
 #include "trbapplication.h"
 #include "uninstallwindow.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -48,6 +56,8 @@ private Q_SLOTS:
     void helpOpensItsTopic();
     void setupSoundsOpensTheSoundWindow();
     void uninstallOpensWithNothingChosen();
+    void everyControlTakesTheKeyboard_data();
+    void everyControlTakesTheKeyboard();
 };
 
 void TestMenuWindows::helpOpensItsTopic_data()
@@ -108,6 +118,71 @@ void TestMenuWindows::uninstallOpensWithNothingChosen()
     QVERIFY(window->isVisible());
     QCOMPARE(window->objectName(), QStringLiteral("frmUnst"));
     QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("cmdUninstall"))->isEnabled());
+}
+
+void TestMenuWindows::everyControlTakesTheKeyboard_data()
+{
+    using Open = std::function<QWidget *(Fixture &)>;
+    QTest::addColumn<Open>("open");
+    const auto fromMenu = [](QAction *MainMenu::*entry, std::function<QWidget *(TrbApplication &)> window) {
+        return Open([entry, window](Fixture &f) {
+            (f.trb->mainWindow()->menu().*entry)->trigger();
+            return window(*f.trb);
+        });
+    };
+    QTest::newRow("main window") << Open([](Fixture &f) -> QWidget * { return f.trb->mainWindow(); });
+    QTest::newRow("macro recorder") << fromMenu(&MainMenu::setupMacro, [](TrbApplication &t) -> QWidget * {
+        return t.recorderWindow();
+    });
+    QTest::newRow("group recorder") << fromMenu(&MainMenu::setupGroup, [](TrbApplication &t) -> QWidget * {
+        return t.groupRecorderWindow();
+    });
+    QTest::newRow("quick button setup") << fromMenu(&MainMenu::setupQuick, [](TrbApplication &t) -> QWidget * {
+        return t.quickSetup();
+    });
+    QTest::newRow("timers window") << fromMenu(&MainMenu::setupTimer, [](TrbApplication &t) -> QWidget * {
+        return &t.timersWindow();
+    });
+    QTest::newRow("run macro") << fromMenu(&MainMenu::runMacro, [](TrbApplication &t) -> QWidget * {
+        return t.runMacroWindow();
+    });
+    QTest::newRow("port setup") << fromMenu(&MainMenu::port, [](TrbApplication &t) -> QWidget * {
+        return t.portSetup();
+    });
+    QTest::newRow("sound setup") << fromMenu(&MainMenu::setupSounds, [](TrbApplication &t) -> QWidget * {
+        return t.soundSetup();
+    });
+    QTest::newRow("uninstall") << fromMenu(&MainMenu::uninstall, [](TrbApplication &t) -> QWidget * {
+        return t.uninstallWindow();
+    });
+}
+
+// What a keyboard or screen-reader user needs of every control: Tab reaches
+// it, and it has a name to be read out.
+void TestMenuWindows::everyControlTakesTheKeyboard()
+{
+    QFETCH(std::function<QWidget *(Fixture &)>, open);
+    Fixture f;
+    f.trb->mainWindow()->show();
+    QWidget *window = open(f);
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QStringList faults;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const bool takesInput = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
+                                || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractItemView *>(control)
+                                || qobject_cast<QAbstractSlider *>(control) || qobject_cast<QAbstractSpinBox *>(control);
+        // The main window's focus sink sits off screen on purpose, out of the tab order.
+        if (!takesInput || control->objectName() == u"Focus" || control->window() != window
+            || !control->isVisibleTo(window) || !control->isEnabled())
+            continue;
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(control);
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            faults << control->objectName() + QStringLiteral(" (no Tab)");
+        if (!access || access->text(QAccessible::Name).trimmed().isEmpty())
+            faults << control->objectName() + QStringLiteral(" (no name)");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestMenuWindows)
