@@ -39,6 +39,7 @@ DeviceMonitorWindow::DeviceMonitorWindow(FireCrackerPort &port, QWidget *parent)
 
     m_received = new QListWidget(this);
     m_received->setObjectName(QStringLiteral("lstReceived"));
+    m_received->setAccessibleName(tr("Commands received"));
     // The rows are columns of fixed width, one line each: laying out a
     // thousand rows again for every new one would make a busy device lag.
     m_received->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -2,6 +2,7 @@
 // topic; "Setup Sounds" and "Uninstall Torlund!" open their windows.
 #include "grouprecorderwindow.h"
 #include "helplauncher.h"
+#include "devicemonitorwindow.h"
 #include "helpviewer.h"
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
@@ -154,6 +155,9 @@ void TestMenuWindows::everyControlTakesTheKeyboard_data()
     });
     QTest::newRow("uninstall") << fromMenu(&MainMenu::uninstall, [](TrbApplication &t) -> QWidget * {
         return t.uninstallWindow();
+    });
+    QTest::newRow("virtual FireCracker") << fromMenu(&MainMenu::virtualFireCracker, [](TrbApplication &t) -> QWidget * {
+        return t.monitor();
     });
 }
 
