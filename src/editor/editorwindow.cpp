@@ -175,6 +175,7 @@ QWidget *EditorWindow::buildFilePanel()
     layout->addWidget(caption);
     m_files = new QListWidget(panel);
     m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setAccessibleName(tr("Macro files"));
     layout->addWidget(m_files, 1);
     m_loadedLabel = namedLabel(panel, "lblFile", QString());
     m_loadedLabel->setAlignment(Qt::AlignCenter);
@@ -232,6 +233,7 @@ QWidget *EditorWindow::buildItemColumns()
         grid->addWidget(heading, 0, column);
         auto *list = new QListView(panel);
         list->setObjectName(QLatin1String(names[column]));
+        list->setAccessibleName(heading->text().trimmed());
         list->setModel(&m_document.items());
         list->setModelColumn(column);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -262,6 +264,9 @@ QWidget *EditorWindow::buildEditArea()
     static const std::array<const char *, BoxCount> names{"txtHouse", "txtUnit", "txtAction", "txtPause",
                                                           "txtItemNum"};
     static const std::array<int, BoxCount> lengths{1, 3, 3, kPauseLength, 32767};
+    const std::array<QString, BoxCount> spokenNames{tr("House code, A to P"), tr("Unit, 1 to 16"),
+                                                    tr("Action, On or Off"), tr("Pause in seconds"),
+                                                    tr("Item number")};
     auto *area = new QWidget(this);
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -269,6 +274,7 @@ QWidget *EditorWindow::buildEditArea()
     for (int box = 0; box < BoxCount; ++box) {
         auto *edit = new QLineEdit(area);
         edit->setObjectName(QLatin1String(names[box]));
+        edit->setAccessibleName(spokenNames[box]);
         edit->setMaxLength(lengths[box]);
         edit->setMaximumWidth(52);
         edit->installEventFilter(this);

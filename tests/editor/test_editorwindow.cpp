@@ -2,6 +2,7 @@
 #include "eventsounds.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
+#include "keyboardfaults.h"
 #include "macroitems.h"
 #include "memorysettingsstore.h"
 #include "namedchild.h"
@@ -149,6 +150,7 @@ class TestEditorWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void everyControlTakesTheKeyboard();
     void addTakesTheNormalisedBoxes();
     void addAsItemNumber_data();
     void addAsItemNumber();
@@ -675,6 +677,13 @@ void TestEditorWindow::runtimeEmptiesWithTheEditor()
         QCOMPARE(f.window->document().loadedName(), QStringLiteral("empty.cro"));
     }
     QCOMPARE(runtime->text(), QString());
+}
+
+void TestEditorWindow::everyControlTakesTheKeyboard()
+{
+    Fixture f;
+    const QStringList faults = keyboardFaults(f.window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestEditorWindow)

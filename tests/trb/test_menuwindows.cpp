@@ -4,6 +4,7 @@
 #include "helplauncher.h"
 #include "devicemonitorwindow.h"
 #include "helpviewer.h"
+#include "keyboardfaults.h"
 #include "macrorecorderwindow.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
@@ -16,12 +17,6 @@
 #include "trbapplication.h"
 #include "uninstallwindow.h"
 
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
-#include <QAccessible>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -161,8 +156,6 @@ void TestMenuWindows::everyControlTakesTheKeyboard_data()
     });
 }
 
-// What a keyboard or screen-reader user needs of every control: Tab reaches
-// it, and it has a name to be read out.
 void TestMenuWindows::everyControlTakesTheKeyboard()
 {
     QFETCH(std::function<QWidget *(Fixture &)>, open);
@@ -171,21 +164,7 @@ void TestMenuWindows::everyControlTakesTheKeyboard()
     QWidget *window = open(f);
     QVERIFY(window);
     QTRY_VERIFY(window->isVisible());
-    QStringList faults;
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        const bool takesInput = qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)
-                                || qobject_cast<QComboBox *>(control) || qobject_cast<QAbstractItemView *>(control)
-                                || qobject_cast<QAbstractSlider *>(control) || qobject_cast<QAbstractSpinBox *>(control);
-        // The main window's focus sink sits off screen on purpose, out of the tab order.
-        if (!takesInput || control->objectName() == u"Focus" || control->window() != window
-            || !control->isVisibleTo(window) || !control->isEnabled())
-            continue;
-        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(control);
-        if (!(control->focusPolicy() & Qt::TabFocus))
-            faults << control->objectName() + QStringLiteral(" (no Tab)");
-        if (!access || access->text(QAccessible::Name).trimmed().isEmpty())
-            faults << control->objectName() + QStringLiteral(" (no name)");
-    }
+    const QStringList faults = keyboardFaults(window);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
