@@ -695,9 +695,14 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 
 // The Menu key or Shift+F10 opens the popup menu beside the focused control.
 // Some platforms turn the key into a context menu event as well; the menu
-// opens once.
+// opens once. Ctrl+M does what a click on "_" does: the window has no frame
+// whose minimise button the keyboard could reach.
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_M && event->modifiers() == Qt::ControlModifier) {
+        minimizeClicked();
+        return;
+    }
     const bool menuKey = event->key() == Qt::Key_Menu
                          || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey) {

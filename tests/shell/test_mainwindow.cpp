@@ -123,6 +123,8 @@ private Q_SLOTS:
     void expandFollowsEveryWayOfToggling_data();
     void expandFollowsEveryWayOfToggling();
     void sendToTrayWithoutATray();
+    void ctrlMDoesWhatMinimizeDoes_data();
+    void ctrlMDoesWhatMinimizeDoes();
     void sendToTrayWithATray();
     void shutdownWritesState();
     void initializeTellsOnlyWhenVisible();
@@ -554,6 +556,27 @@ void TestMainWindow::sendToTrayWithoutATray()
     QVERIFY(f.window->isMinimized());
     QVERIFY(!f.window->inTray());
     QVERIFY(f.messages.texts().isEmpty());
+}
+
+void TestMainWindow::ctrlMDoesWhatMinimizeDoes_data()
+{
+    QTest::addColumn<QString>("minimizeText");
+    QTest::addColumn<bool>("toTray");
+    QTest::newRow("minimise") << "00" << false;
+    QTest::newRow("send to the tray") << "01" << true;
+}
+
+void TestMainWindow::ctrlMDoesWhatMinimizeDoes()
+{
+    QFETCH(QString, minimizeText);
+    QFETCH(bool, toTray);
+    Fixture f([minimizeText](SettingsRow &r) { r.twoCheck4 = minimizeText; });
+    f.window->setTrayAvailability([] { return true; });
+    f.window->show();
+    QTest::keyClick(f.window.get(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(f.window->inTray(), toTray);
+    QCOMPARE(f.window->isVisible(), !toTray);
+    QCOMPARE(f.window->isMinimized(), !toTray);
 }
 
 void TestMainWindow::sendToTrayWithATray()
