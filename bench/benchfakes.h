@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settingsstore.h"
-#include "soundplayer.h"
-#include "usermessages.h"
+#include "platform/gui/usermessages.h"
+#include "platform/settingsstore.h"
+#include "sounds/soundplayer.h"
 
 #include <QMap>
 

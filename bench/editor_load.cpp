@@ -3,8 +3,8 @@
 // recomputed and painted again. Prints the median of several runs against
 // the goal of 0.2 s each.
 #include "benchfakes.h"
-#include "editorwindow.h"
-#include "eventsounds.h"
+#include "editor/gui/editorwindow.h"
+#include "sounds/eventsounds.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

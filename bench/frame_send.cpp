@@ -2,11 +2,11 @@
 // state and each frame lasted, on the simulated FireCracker and, where one
 // opens, on a real serial port.
 //   bench_frame_send [hold-ms] [serial-device]
-#include "holdtimepacer.h"
-#include "linesignaller.h"
-#include "serialcontrollines.h"
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/holdtimepacer.h"
+#include "x10/linesignaller.h"
+#include "x10/serialcontrollines.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QCoreApplication>
 

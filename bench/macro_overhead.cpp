@@ -3,14 +3,14 @@
 // it, then once more through the player with every frame and wait timed.
 //   bench_macro_overhead [port] [hold-ms]     (defaults: sim, the stored default hold time)
 // Settings and files go to a temporary folder; the user's are never touched.
-#include "eventloopwaiter.h"
-#include "firecrackerport.h"
-#include "headless.h"
-#include "headlesssending.h"
-#include "holdtimepacer.h"
-#include "inisettingsstore.h"
-#include "macrofile.h"
-#include "macroplayer.h"
+#include "macros/headless.h"
+#include "macros/headlesssending.h"
+#include "macros/macrofile.h"
+#include "macros/macroplayer.h"
+#include "platform/inisettingsstore.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

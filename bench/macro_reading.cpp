@@ -5,10 +5,10 @@
 // light, waits), so its cost per command is a floor, not the old player.
 //   bench_macro_reading [lines]     (default 2000000)
 // The file goes to a temporary folder.
-#include "macrofile.h"
-#include "macroplayer.h"
-#include "waiter.h"
-#include "x10sender.h"
+#include "macros/macrofile.h"
+#include "macros/macroplayer.h"
+#include "x10/waiter.h"
+#include "x10/x10sender.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The smallest Qt Widgets program that shows a window: what TRB's start-up
 // is measured against.
-#include "startupprobe.h"
+#include "platform/gui/startupprobe.h"
 
 #include <QApplication>
 #include <QWidget>

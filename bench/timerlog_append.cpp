@@ -4,10 +4,10 @@
 // of each block of 10,000 so that growth with the log's size shows: flat
 // blocks mean each append costs the same, however long the log already is.
 #include "benchfakes.h"
-#include "eventsounds.h"
-#include "timerlog.h"
-#include "timerlogview.h"
-#include "timerstatuswindow.h"
+#include "sounds/eventsounds.h"
+#include "timers/gui/timerlogview.h"
+#include "timers/gui/timerstatuswindow.h"
+#include "timers/timerlog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

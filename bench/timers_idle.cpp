@@ -5,13 +5,13 @@
 // those, with the loop timer looping a macro with a 10 s pause. Frames go to
 // a sender that drops them, so only the scheduler and its waits are measured.
 //   bench_timers_idle [seconds per measurement]     (default 20)
-#include "eventloopwaiter.h"
-#include "macrofile.h"
-#include "timerclock.h"
-#include "timerlog.h"
-#include "timerscheduler.h"
-#include "timertable.h"
-#include "x10sender.h"
+#include "macros/macrofile.h"
+#include "timers/timerclock.h"
+#include "timers/timerlog.h"
+#include "timers/timerscheduler.h"
+#include "timers/timertable.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/x10sender.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Measures how far waits overshoot while a timer keeps events flowing, and
 // how much processor time they take: a wait must sleep, not spin.
-#include "eventloopwaiter.h"
+#include "x10/eventloopwaiter.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -30,7 +30,7 @@ add_executable(torlund_render_icons
     ${PROJECT_SOURCE_DIR}/data/icons/rendericons.cpp
     ${PROJECT_SOURCE_DIR}/src/shell/pictures.cpp
 )
-target_include_directories(torlund_render_icons PRIVATE ${PROJECT_SOURCE_DIR}/src/shell)
+target_include_directories(torlund_render_icons PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(torlund_render_icons PRIVATE Qt6::Gui)
 
 set(torlund_icon_dir ${CMAKE_BINARY_DIR}/icons/hicolor)

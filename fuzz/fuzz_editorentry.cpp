@@ -3,10 +3,10 @@
 // saved, and its saved line loads back as the same item.
 //
 // The input holds the house, unit, action and pause texts, one a line, as UTF-8.
-#include "editorcodes.h"
-#include "editorentry.h"
+#include "editor/editorcodes.h"
+#include "editor/editorentry.h"
 #include "fuzzsupport.h"
-#include "macrofile.h"
+#include "macros/macrofile.h"
 
 namespace {
 

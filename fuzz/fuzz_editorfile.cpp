@@ -1,10 +1,10 @@
 // Quillmark's loading and saving of a macro: whatever it loads it saves as
 // lines every player plays, and those load back as the same items.
-#include "editorcodes.h"
-#include "editorentry.h"
+#include "editor/editorcodes.h"
+#include "editor/editorentry.h"
+#include "editor/macroitems.h"
 #include "fuzzsupport.h"
-#include "macrofile.h"
-#include "macroitems.h"
+#include "macros/macrofile.h"
 
 #include <QFile>
 

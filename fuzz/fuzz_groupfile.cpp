@@ -1,7 +1,7 @@
 // The group file reader and Group On/Off built on what it reads.
 #include "fuzzsupport.h"
-#include "groupsender.h"
-#include "macrofile.h"
+#include "groups/groupsender.h"
+#include "macros/macrofile.h"
 #include "recordingsender.h"
 #include "recordingwaiter.h"
 

@@ -5,7 +5,7 @@
 // or line end, which reads back as itself; and the path a sender makes of
 // any argument is taken byte for byte, unless it cannot be sent at all.
 #include "fuzzsupport.h"
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 
 namespace {
 

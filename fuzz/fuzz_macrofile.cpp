@@ -1,8 +1,8 @@
 // The macro file reader and the players' handling of what it reads.
 #include "fuzzsupport.h"
-#include "macrofile.h"
-#include "macrofilereader.h"
-#include "macroplayer.h"
+#include "macros/macrofile.h"
+#include "macros/macrofilereader.h"
+#include "macros/macroplayer.h"
 #include "recordingsender.h"
 #include "recordingwaiter.h"
 

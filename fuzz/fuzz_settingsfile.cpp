@@ -4,7 +4,7 @@
 // Properties: writing one setting keeps every other value QSettings could
 // read and reads back what was written; a plain file keeps no key without a name.
 #include "fuzzsupport.h"
-#include "inisettingsstore.h"
+#include "platform/inisettingsstore.h"
 
 #include <QFile>
 #include <QMap>

@@ -4,9 +4,9 @@
 // feed; a file the input does not reach is missing. The last file takes the
 // rest of the input, form feeds included.
 #include "fuzzsupport.h"
-#include "timerfields.h"
-#include "timerfiles.h"
-#include "timertable.h"
+#include "timers/timerfields.h"
+#include "timers/timerfiles.h"
+#include "timers/timertable.h"
 
 #include <QDir>
 #include <QFile>

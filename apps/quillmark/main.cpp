@@ -1,7 +1,8 @@
-#include "effectsoundplayer.h"
-#include "programfolder.h"
+#include "platform/gui/usermessages.h"
+#include "platform/programfolder.h"
 #include "quillmarkapplication.h"
-#include "usermessages.h"
+#include "sounds/gui/effectsoundplayer.h"
+#include "store/trbfolder.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
 
     const QString folder = ProgramFolder::path();
-    if (!ProgramFolder::seed(folder) || !ProgramFolder::enter(folder)) {
+    if (!TrbFolder::seed(folder) || !ProgramFolder::enter(folder)) {
         QMessageBox::critical(nullptr, QString(), QObject::tr("Cannot use the program folder %1.").arg(folder));
         return 1;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "editorwindow.h"
-#include "eventsounds.h"
-#include "inisettingsstore.h"
-#include "macroprinter.h"
-#include "printpreviewwindow.h"
-#include "soundsetupwindow.h"
+#include "editor/gui/editorwindow.h"
+#include "editor/gui/macroprinter.h"
+#include "editor/gui/printpreviewwindow.h"
+#include "platform/inisettingsstore.h"
+#include "sounds/eventsounds.h"
+#include "sounds/gui/soundsetupwindow.h"
 
 #include <memory>
 

@@ -1,100 +1,13 @@
-#include "databasedialog.h"
-#include "effectsoundplayer.h"
-#include "headless.h"
-#include "inisettingsstore.h"
-#include "programfolder.h"
-#include "singleinstance.h"
-#include "trbapplication.h"
-#include "usermessages.h"
+#include "windowedtrb.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMessageBox>
+#include "macros/headless.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
-
-namespace {
-
-// Long enough for a first TRB that is busy loading its windows.
-constexpr int kHandOverTimeoutMs = 15000;
-
-// The working folder's name as the system spells it, which text may not keep.
-QByteArray workingFolder()
-{
-    std::error_code error;
-    return QByteArray::fromStdString(std::filesystem::current_path(error).native());
-}
-
-// When another TRB owns the hand-over: gives it the argument and says how
-// this start ends. Nothing when this one is the first and goes on.
-std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByteArray &argument)
-{
-    // The other one may end meanwhile; then this one can become the first.
-    constexpr int attempts = 3;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
-            return std::nullopt;
-        const SingleInstance::HandOverResult result = SingleInstance::handOver(
-            instances.runningInstanceName(), argument, workingFolder(), kHandOverTimeoutMs);
-        if (result == SingleInstance::HandOverResult::Acknowledged)
-            return 0;
-        if (result == SingleInstance::HandOverResult::Unsendable) {
-            QMessageBox::critical(nullptr, QString(),
-                                  QObject::tr("TRB is already running and cannot be given the macro %1: its name "
-                                              "holds a line break.")
-                                      .arg(QFile::decodeName(argument)));
-            return 1;
-        }
-        // Never hand the same macro over twice, nor start a second TRB beside
-        // the one that holds the port.
-        if (result == SingleInstance::HandOverResult::NoAnswer)
-            break;
-    }
-    QMessageBox::critical(nullptr, QString(),
-                          QObject::tr("TRB is already running but did not answer on %1.")
-                              .arg(instances.runningInstanceName()));
-    return 1;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     // trb --send/--play/--help/--version: no window, no display, no hand-over to a running TRB.
     if (const std::optional<int> exitCode = runHeadless(argc, argv))
         return *exitCode;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Torbrisk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
-    QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    // Before anything else, so that a TRB still starting already takes the
-    // macros of later ones: whoever listens first is TRB, and a later one
-    // hands its macro (or nothing) over and ends, touching none of the first
-    // one's settings or files.
-    // As bytes: a file name need not be valid text (see FileByName).
-    const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    IniSettingsStore instanceSettings;
-    InstanceServer instances(instanceSettings);
-    if (const std::optional<int> exitCode = handOverToFirstInstance(instances, argument))
-        return *exitCode;
-    // Resolved before TRB moves into its program folder.
-    const QByteArray macroPath = SingleInstance::argumentPath(argument, workingFolder());
-
-    const QString folder = ProgramFolder::path();
-    // The run command of a fresh machine starts on the simulated FireCracker.
-    const QString initialPort = qEnvironmentVariable("TRB_INITIAL_PORT");
-    if (!ProgramFolder::seed(folder, initialPort) || !ProgramFolder::enter(folder)) {
-        QMessageBox::critical(nullptr, QString(), QObject::tr("Cannot use the program folder %1.").arg(folder));
-        return 1;
-    }
-    MessageBoxes messages;
-    DialogDatabasePrompt databasePrompt(folder);
-    EffectSoundPlayer soundPlayer;
-    TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
-    trb.start();
-    return app.exec();
+    return runWithWindows(argc, argv);
 }

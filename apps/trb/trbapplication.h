@@ -1,16 +1,16 @@
 #pragma once
 
-#include "databaselocator.h"
-#include "eventloopwaiter.h"
-#include "eventsounds.h"
-#include "firecrackerport.h"
-#include "holdtimepacer.h"
-#include "inisettingsstore.h"
-#include "commandlineplayer.h"
-#include "macroplayer.h"
-#include "sealablesettings.h"
-#include "timerclock.h"
-#include "timerlog.h"
+#include "help/sealablesettings.h"
+#include "macros/commandlineplayer.h"
+#include "macros/macroplayer.h"
+#include "platform/inisettingsstore.h"
+#include "sounds/eventsounds.h"
+#include "store/databaselocator.h"
+#include "timers/timerclock.h"
+#include "timers/timerlog.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
 
 #include <QByteArrayList>
 #include <QObject>

@@ -4,7 +4,7 @@
 //
 //   rendericons <folder> <TRB icon name> <Quillmark icon name> <size>...
 
-#include "pictures.h"
+#include "shell/pictures.h"
 
 #include <QDir>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "editorcodes.h"
 
-#include "macrofile.h"
-#include "x10codes.h"
+#include "macros/macrofile.h"
+#include "x10/x10codes.h"
 
 #include <QHash>
 

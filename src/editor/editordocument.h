@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editoritems.h"
+#include "editor/editoritems.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "editorentry.h"
 
-#include "editorcodes.h"
-#include "macrofile.h"
-#include "x10codes.h"
+#include "editor/editorcodes.h"
+#include "macros/macrofile.h"
+#include "x10/x10codes.h"
 
 #include <QHash>
 #include <QRegularExpression>

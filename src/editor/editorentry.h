@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editoritem.h"
+#include "editor/editoritem.h"
 
 #include <QString>
 

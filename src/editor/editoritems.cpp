@@ -1,8 +1,8 @@
 #include "editoritems.h"
 
-#include "editorcodes.h"
-#include "macrofile.h"
-#include "runtimetext.h"
+#include "editor/editorcodes.h"
+#include "editor/runtimetext.h"
+#include "macros/macrofile.h"
 
 EditorItems::EditorItems(QObject *parent)
     : QAbstractTableModel(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editoritem.h"
-#include "macroitems.h"
+#include "editor/editoritem.h"
+#include "editor/macroitems.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "macroitems.h"
 
-#include "editorcodes.h"
-#include "editorentry.h"
-#include "macrofile.h"
-#include "macrofilereader.h"
+#include "editor/editorcodes.h"
+#include "editor/editorentry.h"
+#include "macros/macrofile.h"
+#include "macros/macrofilereader.h"
 
 namespace MacroItems {
 

@@ -1,7 +1,7 @@
 #include "macroreport.h"
 
-#include "editoritems.h"
-#include "runtimetext.h"
+#include "editor/editoritems.h"
+#include "editor/runtimetext.h"
 
 #include <QLocale>
 #include <QStringList>

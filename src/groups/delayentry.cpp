@@ -1,6 +1,6 @@
 #include "delayentry.h"
 
-#include "numbertext.h"
+#include "x10/numbertext.h"
 
 #include <cmath>
 #include <optional>

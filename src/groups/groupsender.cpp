@@ -1,8 +1,8 @@
 #include "groupsender.h"
 
-#include "macrofile.h"
-#include "waiter.h"
-#include "x10sender.h"
+#include "macros/macrofile.h"
+#include "x10/waiter.h"
+#include "x10/x10sender.h"
 
 #include <QDir>
 

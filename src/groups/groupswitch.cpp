@@ -1,8 +1,8 @@
 #include "groupswitch.h"
 
-#include "groupsender.h"
-#include "quickbuttonsettings.h"
-#include "waiter.h"
+#include "groups/groupsender.h"
+#include "store/quickbuttonsettings.h"
+#include "x10/waiter.h"
 
 GroupSwitch::GroupSwitch(const QString &programFolder, X10Sender &sender, Waiter &waiter, GroupSwitchHooks hooks)
     : m_programFolder(programFolder)

@@ -1,7 +1,7 @@
 #include "removal.h"
 
-#include "fileassociation.h"
-#include "settingsstore.h"
+#include "platform/fileassociation.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

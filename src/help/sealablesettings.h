@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingsstore.h"
+#include "platform/settingsstore.h"
 
 // A settings store that passes everything through to another until it is
 // sealed; from then on it reads as before and writes nothing. After the user

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "macroplayer.h"
+#include "macros/macroplayer.h"
 
 // The loop timer's enable switch and the timers-changed flag, which a play
 // started from outside suspends and puts back.

@@ -1,16 +1,16 @@
 #include "headless.h"
 
-#include "eventloopwaiter.h"
-#include "filebyname.h"
-#include "firecrackerport.h"
-#include "headlessoptions.h"
-#include "headlesssending.h"
-#include "holdtimepacer.h"
-#include "inisettingsstore.h"
-#include "macrocheck.h"
-#include "monitortext.h"
-#include "programfolder.h"
-#include "storedport.h"
+#include "macros/headlessoptions.h"
+#include "macros/headlesssending.h"
+#include "macros/macrocheck.h"
+#include "macros/storedport.h"
+#include "platform/filebyname.h"
+#include "platform/inisettingsstore.h"
+#include "platform/programfolder.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
+#include "x10/monitortext.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>

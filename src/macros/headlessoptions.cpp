@@ -1,6 +1,6 @@
 #include "headlessoptions.h"
 
-#include "sendcommand.h"
+#include "macros/sendcommand.h"
 
 #include <QCoreApplication>
 

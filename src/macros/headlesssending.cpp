@@ -1,7 +1,7 @@
 #include "headlesssending.h"
 
-#include "waiter.h"
-#include "x10sender.h"
+#include "x10/waiter.h"
+#include "x10/x10sender.h"
 
 #include <cmath>
 

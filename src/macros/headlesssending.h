@@ -1,7 +1,7 @@
 #pragma once
 
-#include "macroplayer.h"
-#include "settingsstore.h"
+#include "macros/macroplayer.h"
+#include "platform/settingsstore.h"
 
 #include <QString>
 #include <QStringView>

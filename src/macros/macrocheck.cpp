@@ -1,6 +1,6 @@
 #include "macrocheck.h"
 
-#include "macrofilereader.h"
+#include "macros/macrofilereader.h"
 
 #include <QCoreApplication>
 #include <QDir>

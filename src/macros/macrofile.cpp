@@ -1,6 +1,6 @@
 #include "macrofile.h"
 
-#include "macrofilereader.h"
+#include "macros/macrofilereader.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #include "macrofilereader.h"
 
-#include "macrofile.h"
+#include "macros/macrofile.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "macroplayer.h"
 
-#include "macrofile.h"
-#include "macrofilereader.h"
-#include "waiter.h"
-#include "x10sender.h"
+#include "macros/macrofile.h"
+#include "macros/macrofilereader.h"
+#include "x10/waiter.h"
+#include "x10/x10sender.h"
 
 #include <QCoreApplication>
 

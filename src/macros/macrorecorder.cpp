@@ -1,7 +1,7 @@
 #include "macrorecorder.h"
 
-#include "pauseentry.h"
-#include "pausesource.h"
+#include "macros/pauseentry.h"
+#include "macros/pausesource.h"
 
 namespace {
 

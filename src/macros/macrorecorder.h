@@ -1,6 +1,6 @@
 #pragma once
 
-#include "macrofile.h"
+#include "macros/macrofile.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "pauseentry.h"
 
-#include "macrofile.h"
+#include "macros/macrofile.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "sendcommand.h"
 
-#include "x10codes.h"
+#include "x10/x10codes.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #include "storedport.h"
 
-#include "databaselocator.h"
-#include "firecrackerport.h"
-#include "trbdatabase.h"
+#include "store/databaselocator.h"
+#include "store/trbdatabase.h"
+#include "x10/firecrackerport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "associationcontroller.h"
 
-#include "pictures.h"
+#include "shell/pictures.h"
 
 #include <QAction>
 #include <QBuffer>

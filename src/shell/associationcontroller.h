@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileassociation.h"
+#include "platform/fileassociation.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "databaselocator.h"
+#include "store/databaselocator.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "devicemonitorwindow.h"
 
-#include "firecrackerport.h"
-#include "monitortext.h"
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/firecrackerport.h"
+#include "x10/monitortext.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

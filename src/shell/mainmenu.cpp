@@ -1,6 +1,6 @@
 #include "mainmenu.h"
 
-#include "mainpreferences.h"
+#include "panel/mainpreferences.h"
 
 MainMenu::MainMenu(MainPreferences &preferences, QWidget *parent)
     : QMenu(parent)

@@ -1,21 +1,21 @@
 #include "mainwindow.h"
 
-#include "associationcontroller.h"
-#include "eventsounds.h"
-#include "firecrackerport.h"
-#include "mainmenu.h"
-#include "namedcontrols.h"
-#include "pictures.h"
-#include "quickbuttonsettings.h"
-#include "settingkeys.h"
-#include "settingsrowkeeper.h"
-#include "settingsstore.h"
-#include "tooltips.h"
-#include "twips.h"
-#include "unitpanelwidget.h"
-#include "usermessages.h"
-#include "windowdragger.h"
-#include "windowposition.h"
+#include "groups/gui/quickbuttoncolour.h"
+#include "platform/gui/namedcontrols.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/usermessages.h"
+#include "platform/gui/windowdragger.h"
+#include "platform/gui/windowposition.h"
+#include "platform/settingsstore.h"
+#include "shell/associationcontroller.h"
+#include "shell/mainmenu.h"
+#include "shell/pictures.h"
+#include "shell/unitpanelwidget.h"
+#include "sounds/eventsounds.h"
+#include "store/quickbuttonsettings.h"
+#include "store/settingsrowkeeper.h"
+#include "x10/firecrackerport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -468,7 +468,7 @@ void MainWindow::showRowSettings()
     m_menu->setQuickButtonCaption(row.tenText1);
     m_quick->setVisible(m_preferences.quickButtonShown());
     QPalette palette = m_quick->palette();
-    palette.setColor(QPalette::Button, QuickButtonSettings::colourOf(row.twoCheck3));
+    palette.setColor(QPalette::Button, quickButtonColour(row.twoCheck3));
     m_quick->setPalette(palette);
     for (QPushButton *button : m_delayButtons)
         button->setVisible(m_preferences.delayButtonsShown());

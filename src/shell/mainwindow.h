@@ -1,14 +1,22 @@
 #pragma once
 
-#include "mainpreferences.h"
-#include "trbservices.h"
-#include "unitpanel.h"
+#include "panel/mainpreferences.h"
+#include "panel/unitpanel.h"
+#include "shell/trbservices.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include "platform/settingsstore.h"
+
+namespace SettingKeys {
+inline constexpr SettingKey MainLeft{"Settings", "MainLeft", "500"};
+inline constexpr SettingKey MainTop{"Settings", "MainTop", "500"};
+inline constexpr SettingKey CurrentVersion{"Database16", "CurrentVersion", ""};
+inline constexpr SettingKey CurrentExePath{"Database16", "CurrentExePath", ""};
+} // namespace SettingKeys
 
 class AssociationController;
 class MainMenu;

@@ -1,10 +1,10 @@
 #include "portsetupwindow.h"
 
-#include "firecrackerport.h"
-#include "settingsrowkeeper.h"
-#include "tooltips.h"
-#include "twips.h"
-#include "usermessages.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/usermessages.h"
+#include "store/settingsrowkeeper.h"
+#include "x10/firecrackerport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

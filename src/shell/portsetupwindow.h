@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portsetup.h"
+#include "panel/portsetup.h"
 
 #include <QDialog>
 

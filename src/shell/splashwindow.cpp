@@ -1,9 +1,9 @@
 #include "splashwindow.h"
 
-#include "settingsrowkeeper.h"
-#include "tooltips.h"
-#include "twips.h"
-#include "usermessages.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/gui/usermessages.h"
+#include "store/settingsrowkeeper.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "unitpanelwidget.h"
 
-#include "eventsounds.h"
-#include "pictures.h"
-#include "tooltips.h"
-#include "unitpanel.h"
-#include "x10codes.h"
+#include "panel/unitpanel.h"
+#include "platform/gui/tooltips.h"
+#include "shell/pictures.h"
+#include "sounds/eventsounds.h"
+#include "x10/x10codes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

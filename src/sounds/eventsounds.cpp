@@ -1,7 +1,7 @@
 #include "eventsounds.h"
 
-#include "settingsstore.h"
-#include "soundplayer.h"
+#include "platform/settingsstore.h"
+#include "sounds/soundplayer.h"
 
 #include <QFileInfo>
 

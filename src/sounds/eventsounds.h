@@ -1,6 +1,6 @@
 #pragma once
 
-#include "soundevents.h"
+#include "sounds/soundevents.h"
 
 #include <QList>
 #include <QString>

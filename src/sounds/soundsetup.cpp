@@ -1,6 +1,6 @@
 #include "soundsetup.h"
 
-#include "eventsounds.h"
+#include "sounds/eventsounds.h"
 
 SoundSetup::SoundSetup(EventSounds &sounds, QObject *parent)
     : QObject(parent)

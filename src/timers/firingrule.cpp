@@ -1,7 +1,7 @@
 #include "firingrule.h"
 
-#include "timerclock.h"
-#include "timertable.h"
+#include "timers/timerclock.h"
+#include "timers/timertable.h"
 
 namespace FiringRule {
 

@@ -1,6 +1,6 @@
 #include "schedulertexts.h"
 
-#include "macroplayer.h"
+#include "macros/macroplayer.h"
 
 namespace SchedulerText {
 

@@ -1,7 +1,7 @@
 #include "timerfiles.h"
 
-#include "timerfields.h"
-#include "timertable.h"
+#include "timers/timerfields.h"
+#include "timers/timertable.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileset.h"
+#include "timers/fileset.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "timerlog.h"
 
-#include "timertable.h"
+#include "timers/timertable.h"
 
 TimerLog::TimerLog(QObject *parent)
     : QObject(parent)
@@ -19,7 +19,7 @@ void TimerLog::clear()
     Q_EMIT cleared();
 }
 
-void TimerLog::setPane(int index, const QString &text, const QColor &colour)
+void TimerLog::setPane(int index, const QString &text, PaneColour colour)
 {
     m_panes[index] = {text, colour};
     Q_EMIT paneChanged(index);

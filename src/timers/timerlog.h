@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -16,15 +15,13 @@ class TimerLog final : public QObject
 
 public:
     static constexpr int PaneCount = 7;
-    static inline const QColor Set = QColor(0x00, 0xFF, 0x00);
-    static inline const QColor NotSet = QColor(0xFF, 0xFF, 0x00);
-    static inline const QColor Running = QColor(0x00, 0xFF, 0xFF);
-    static inline const QColor Ended = QColor(0xFF, 0x00, 0x00);
+    // What a pane shows; its window gives each a colour.
+    enum PaneColour { Set, NotSet, Running, Ended };
 
     struct Pane
     {
         QString text;
-        QColor colour = Set;
+        PaneColour colour = Set;
     };
 
     explicit TimerLog(QObject *parent = nullptr);
@@ -34,7 +31,7 @@ public:
     void clear();
 
     const Pane &pane(int index) const { return m_panes.at(index); }
-    void setPane(int index, const QString &text, const QColor &colour);
+    void setPane(int index, const QString &text, PaneColour colour);
 
     // The idle text of one entry: what it is set for, or that it is not set.
     static Pane statusOf(const TimerTable &table, int index);

@@ -1,6 +1,6 @@
 #include "timerlogfile.h"
 
-#include "timerclock.h"
+#include "timers/timerclock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "timerscheduler.h"
 
-#include "schedulertexts.h"
-#include "timerclock.h"
-#include "timerlog.h"
-#include "timertable.h"
+#include "timers/schedulertexts.h"
+#include "timers/timerclock.h"
+#include "timers/timerlog.h"
+#include "timers/timertable.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "firingrule.h"
-#include "macroplayer.h"
+#include "macros/macroplayer.h"
+#include "timers/firingrule.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +10,12 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include "platform/settingsstore.h"
+
+namespace SettingKeys {
+inline constexpr SettingKey TimerTsound{"Sounds", "TimerTsound", "1"};
+inline constexpr SettingKey TimerMsound{"Sounds", "TimerMsound", "1"};
+} // namespace SettingKeys
 
 class TimerClock;
 class TimerLog;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandlineplayer.h"
+#include "macros/commandlineplayer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "waiter.h"
+#include "x10/waiter.h"
 
 #include <QList>
 

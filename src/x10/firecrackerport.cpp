@@ -1,11 +1,11 @@
 #include "firecrackerport.h"
 
-#include "linesignaller.h"
-#include "portholder.h"
-#include "serialcontrollines.h"
-#include "simulatedfirecracker.h"
-#include "waiter.h"
-#include "x10codes.h"
+#include "x10/linesignaller.h"
+#include "x10/portholder.h"
+#include "x10/serialcontrollines.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/waiter.h"
+#include "x10/x10codes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "simulatedfirecracker.h"
-#include "x10sender.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10sender.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllines.h"
-#include "settingsstore.h"
+#include "platform/settingsstore.h"
+#include "x10/controllines.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include "linesignaller.h"
 
-#include "controllines.h"
+#include "x10/controllines.h"
 
 void sendBits(QStringView bits, ControlLines &lines, LinePacer &pacer)
 {

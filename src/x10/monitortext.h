@@ -1,7 +1,7 @@
 #pragma once
 
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QString>
 #include <QTime>

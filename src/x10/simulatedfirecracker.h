@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controllines.h"
-#include "x10codes.h"
+#include "x10/controllines.h"
+#include "x10/x10codes.h"
 
 #include <QObject>
 

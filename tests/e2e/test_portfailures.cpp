@@ -3,10 +3,10 @@
 // has no modem lines at all), a port another trb holds, and a device the
 // system refuses. The machine's serial port is used where it opens.
 #include "fixturefiles.h"
-#include "portholder.h"
 #include "pseudoterminal.h"
 #include "testenvironment.h"
-#include "x10codes.h"
+#include "x10/portholder.h"
+#include "x10/x10codes.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

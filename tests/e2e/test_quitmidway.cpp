@@ -2,18 +2,18 @@
 // delay, in the quick routine's wait and in a loop-timer pass. TRB ends
 // cleanly: no crash, nothing more sent, the port left in standby, and the
 // settings written as the shut-down writes them.
-#include "delaydialog.h"
 #include "fixturefiles.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
-#include "quicksetupwindow.h"
+#include "groups/gui/delaydialog.h"
+#include "groups/gui/quicksetupwindow.h"
 #include "runningtrb.h"
-#include "settingsrowkeeper.h"
-#include "simulatedfirecracker.h"
-#include "timerswindow.h"
-#include "timertable.h"
-#include "trbdatabase.h"
-#include "x10codes.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "store/settingsrowkeeper.h"
+#include "store/trbdatabase.h"
+#include "timers/gui/timerswindow.h"
+#include "timers/timertable.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // can be opened.
 #include "fixturefiles.h"
 #include "testenvironment.h"
-#include "x10codes.h"
+#include "x10/x10codes.h"
 
 #include <QFile>
 #include <QProcess>

@@ -3,32 +3,33 @@
 // controls; the macro handed from Quillmark to TRB goes through the desktop's
 // file association and a real `trb` process. The simulated FireCracker tells
 // what reached the device.
-#include "databaselocator.h"
 #include "desktopsandbox.h"
-#include "editorwindow.h"
-#include "fileassociation.h"
+#include "editor/gui/editorwindow.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
-#include "grouprecorderwindow.h"
-#include "inisettingsstore.h"
-#include "macrorecorderwindow.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
+#include "groups/gui/grouprecorderwindow.h"
+#include "macros/gui/macrorecorderwindow.h"
 #include "namedchild.h"
 #include "pauseanswerer.h"
-#include "portsetupwindow.h"
-#include "programfolder.h"
+#include "platform/fileassociation.h"
+#include "platform/inisettingsstore.h"
+#include "platform/programfolder.h"
 #include "quillmarkapplication.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "settableclock.h"
-#include "simulatedfirecracker.h"
-#include "timerlog.h"
-#include "timerstatuswindow.h"
-#include "timerswindow.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "shell/portsetupwindow.h"
+#include "store/databaselocator.h"
+#include "store/trbdatabase.h"
+#include "store/trbfolder.h"
+#include "timers/gui/timerstatuswindow.h"
+#include "timers/gui/timerswindow.h"
+#include "timers/timerlog.h"
 #include "trbapplication.h"
-#include "trbdatabase.h"
-#include "x10codes.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ void TestUserDay::initTestCase()
 {
     m_sandbox = std::make_unique<DesktopSandbox>();
     const QString folder = m_sandbox->filePath(QStringLiteral("home"));
-    QVERIFY(ProgramFolder::seed(folder));
+    QVERIFY(TrbFolder::seed(folder));
     m_clock = std::make_unique<SettableClock>(QDateTime(QDate::currentDate(), QTime(10, 0, 0)));
     TrbApplication::Environment environment{folder, m_messages, m_prompt, m_player};
     environment.timerClock = m_clock.get();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x10codes.h"
+#include "x10/x10codes.h"
 
 #include <QStringList>
 

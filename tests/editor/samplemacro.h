@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editoritems.h"
+#include "editor/editoritems.h"
+#include "editor/macroreport.h"
 #include "fixturefiles.h"
-#include "macroreport.h"
 
 #include <QDateTime>
 #include <QDir>

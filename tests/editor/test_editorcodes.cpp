@@ -1,4 +1,4 @@
-#include "editorcodes.h"
+#include "editor/editorcodes.h"
 #include "itemprinting.h"
 #include "recordercommands.h"
 

@@ -1,7 +1,7 @@
-#include "editorcodes.h"
-#include "editorentry.h"
+#include "editor/editorcodes.h"
+#include "editor/editorentry.h"
 #include "itemprinting.h"
-#include "macrofile.h"
+#include "macros/macrofile.h"
 
 #include <QTest>
 

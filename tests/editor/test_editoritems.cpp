@@ -1,8 +1,8 @@
-#include "editoritems.h"
+#include "editor/editoritems.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
 #include "itemprinting.h"
-#include "macrofile.h"
+#include "macros/macrofile.h"
 #include "recordercommands.h"
 #include "testenvironment.h"
 

@@ -1,9 +1,9 @@
 // What TRB's recorder writes, Quillmark loads item for item; what Quillmark
 // saves, TRB's player sends frame for frame.
-#include "editorcodes.h"
+#include "editor/editorcodes.h"
+#include "editor/macroitems.h"
 #include "fixturefiles.h"
-#include "macroitems.h"
-#include "macroplayer.h"
+#include "macros/macroplayer.h"
 #include "recordercommands.h"
 #include "recordingsender.h"
 #include "recordingwaiter.h"

@@ -1,14 +1,14 @@
-#include "editorwindow.h"
-#include "eventsounds.h"
+#include "editor/gui/editorwindow.h"
+#include "editor/macroitems.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
 #include "keyboardfaults.h"
-#include "macroitems.h"
 #include "memorysettingsstore.h"
 #include "namedchild.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "samplemacro.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "editoritems.h"
-#include "macroreport.h"
+#include "editor/editoritems.h"
+#include "editor/macroreport.h"
 #include "samplemacro.h"
 
 #include <QLocale>

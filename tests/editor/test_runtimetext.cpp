@@ -1,4 +1,4 @@
-#include "runtimetext.h"
+#include "editor/runtimetext.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "delaydialog.h"
-#include "eventsounds.h"
+#include "groups/gui/delaydialog.h"
 #include "memorysettingsstore.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "delayentry.h"
-#include "grouprecorder.h"
-#include "quickbuttonsettings.h"
-#include "settingsrow.h"
+#include "groups/delayentry.h"
+#include "groups/grouprecorder.h"
+#include "store/quickbuttonsettings.h"
+#include "store/settingsrow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,8 +16,6 @@ private Q_SLOTS:
     void delay_data();
     void delay();
     void invalidEntriesAreRefused();
-    void colours_data();
-    void colours();
     void applyFillsTheDefaults();
     void groupNumbers_data();
     void groupNumbers();
@@ -85,25 +83,6 @@ void TestGroupRules::invalidEntriesAreRefused()
     QCOMPARE(entry.delay(), QStringLiteral("0"));
     QVERIFY(entry.setSeconds(QStringLiteral("7")));
     QCOMPARE(entry.delay(), QStringLiteral("7"));
-}
-
-void TestGroupRules::colours_data()
-{
-    QTest::addColumn<QString>("index");
-    QTest::addColumn<QColor>("colour");
-    QTest::newRow("1") << "1" << QColor(192, 192, 255);
-    QTest::newRow("5") << "5" << QColor(255, 224, 192);
-    QTest::newRow("6") << "6" << QColor(255, 128, 128);
-    QTest::newRow("default") << "0" << QColor(224, 224, 224);
-    QTest::newRow("9") << "9" << QColor(224, 224, 224);
-    QTest::newRow("empty") << "" << QColor(224, 224, 224);
-}
-
-void TestGroupRules::colours()
-{
-    QFETCH(QString, index);
-    QFETCH(QColor, colour);
-    QCOMPARE(QuickButtonSettings::colourOf(index), colour);
 }
 
 void TestGroupRules::applyFillsTheDefaults()

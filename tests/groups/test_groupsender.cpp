@@ -1,5 +1,5 @@
 #include "filecontents.h"
-#include "groupsender.h"
+#include "groups/groupsender.h"
 #include "loggingwaiter.h"
 #include "recordingsender.h"
 #include "testenvironment.h"

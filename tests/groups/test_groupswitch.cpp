@@ -1,8 +1,8 @@
-#include "groupsender.h"
-#include "groupswitch.h"
+#include "groups/groupsender.h"
+#include "groups/groupswitch.h"
 #include "loggingwaiter.h"
-#include "quickbuttonsettings.h"
 #include "recordingsender.h"
+#include "store/quickbuttonsettings.h"
 #include "testenvironment.h"
 
 #include <QDir>

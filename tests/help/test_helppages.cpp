@@ -1,4 +1,4 @@
-#include "helptopics.h"
+#include "help/gui/helptopics.h"
 
 #include <QFile>
 #include <QSet>

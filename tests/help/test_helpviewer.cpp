@@ -1,13 +1,13 @@
 #include "fixturefiles.h"
-#include "helplauncher.h"
-#include "helptopics.h"
-#include "helpviewer.h"
+#include "help/gui/helplauncher.h"
+#include "help/gui/helptopics.h"
+#include "help/gui/helpviewer.h"
 #include "memorysettingsstore.h"
-#include "programfolder.h"
-#include "settingkeys.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/programfolder.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
-#include "tooltips.h"
-#include "twips.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -258,7 +258,7 @@ void TestHelpViewer::afterAnUpgradeTheNewPageIsShown()
                       "<html><head><title>Old Help</title></head><body>The old manual.</body></html>"));
     QVERIFY(QFile::remove(f.inFolder(QStringLiteral("trbHelp.html"))));
     ProgramFolder::installPages(older, f.env.programFolder());
-    QVERIFY(ProgramFolder::seed(f.env.programFolder()));
+    QVERIFY(TrbFolder::seed(f.env.programFolder()));
 
     f.launcher.showTopic(QString::fromLatin1(HelpTopics::Contents));
     QCOMPARE(f.viewer()->windowTitle(), kTrbTitle);

@@ -1,11 +1,11 @@
 #include "desktopsandbox.h"
-#include "fileassociation.h"
 #include "fixturefiles.h"
-#include "inisettingsstore.h"
+#include "help/gui/uninstallwindow.h"
+#include "help/removal.h"
+#include "platform/fileassociation.h"
+#include "platform/inisettingsstore.h"
 #include "recordingmessages.h"
 #include "recordingwaiter.h"
-#include "removal.h"
-#include "uninstallwindow.h"
 
 #include <QCheckBox>
 #include <QDir>

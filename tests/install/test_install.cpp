@@ -1,6 +1,6 @@
-#include "desktopfiles.h"
 #include "desktopsandbox.h"
-#include "fileassociation.h"
+#include "platform/desktopfiles.h"
+#include "platform/fileassociation.h"
 
 #include <QDir>
 #include <QDirIterator>

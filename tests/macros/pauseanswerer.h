@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pausedialog.h"
+#include "macros/gui/pausedialog.h"
 
 #include <QLineEdit>
 #include <QPair>

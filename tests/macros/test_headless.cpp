@@ -1,14 +1,14 @@
-#include "databaselocator.h"
-#include "eventloopwaiter.h"
-#include "firecrackerport.h"
-#include "headless.h"
-#include "headlessoptions.h"
-#include "headlesssending.h"
-#include "holdtimepacer.h"
-#include "inisettingsstore.h"
+#include "macros/headless.h"
+#include "macros/headlessoptions.h"
+#include "macros/headlesssending.h"
+#include "platform/inisettingsstore.h"
 #include "rawnames.h"
+#include "store/databaselocator.h"
+#include "store/trbdatabase.h"
 #include "testenvironment.h"
-#include "trbdatabase.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
 
 #include <QCryptographicHash>
 #include <QDir>

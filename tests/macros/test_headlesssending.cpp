@@ -1,4 +1,4 @@
-#include "headlesssending.h"
+#include "macros/headlesssending.h"
 #include "memorysettingsstore.h"
 #include "recordingsender.h"
 #include "recordingwaiter.h"

@@ -1,7 +1,7 @@
-#include "filesizelimit.h"
-#include "macrofile.h"
-#include "macrofilereader.h"
 #include "filecontents.h"
+#include "filesizelimit.h"
+#include "macros/macrofile.h"
+#include "macros/macrofilereader.h"
 #include "testenvironment.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "commandlineplayer.h"
-#include "recordinglooptimer.h"
 #include "loggingwaiter.h"
-#include "macrofile.h"
-#include "macroplayer.h"
+#include "macros/commandlineplayer.h"
+#include "macros/macrofile.h"
+#include "macros/macroplayer.h"
 #include "openfileoffset.h"
+#include "recordinglooptimer.h"
 #include "recordingsender.h"
 #include "testenvironment.h"
-#include "waiter.h"
+#include "x10/waiter.h"
 
 #include <QFile>
 #include <QTest>

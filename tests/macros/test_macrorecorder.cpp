@@ -1,11 +1,11 @@
-#include "firecrackerport.h"
 #include "linerecorder.h"
-#include "macrorecorder.h"
-#include "pauseentry.h"
+#include "macros/macrorecorder.h"
+#include "macros/pauseentry.h"
+#include "panel/unitpanel.h"
 #include "recordingwaiter.h"
 #include "scriptedpauses.h"
 #include "testenvironment.h"
-#include "unitpanel.h"
+#include "x10/firecrackerport.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "pausedialog.h"
-#include "pauseentry.h"
+#include "macros/gui/pausedialog.h"
+#include "macros/pauseentry.h"
 #include "recordingmessages.h"
 
 #include <QElapsedTimer>

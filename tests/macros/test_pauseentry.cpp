@@ -1,4 +1,4 @@
-#include "pauseentry.h"
+#include "macros/pauseentry.h"
 
 #include <QTest>
 

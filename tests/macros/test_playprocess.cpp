@@ -1,8 +1,8 @@
 // trb --play as a script runs it: the built trb, a process of its own, on the
 // simulated FireCracker, with macro files whose line ends or size are odd.
-#include "headlessoptions.h"
-#include "headlesssending.h"
-#include "inisettingsstore.h"
+#include "macros/headlessoptions.h"
+#include "macros/headlesssending.h"
+#include "platform/inisettingsstore.h"
 #include "testenvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "runmacrowindow.h"
+#include "macros/gui/runmacrowindow.h"
+#include "platform/gui/tooltips.h"
 #include "testenvironment.h"
-#include "tooltips.h"
 
 #include <QDir>
 #include <QFile>

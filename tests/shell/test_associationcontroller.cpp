@@ -1,8 +1,7 @@
-#include "associationcontroller.h"
-#include "databaselocator.h"
 #include "desktopsandbox.h"
 #include "memorysettingsstore.h"
-#include "settingkeys.h"
+#include "shell/associationcontroller.h"
+#include "store/databaselocator.h"
 
 #include <QAction>
 #include <QFile>

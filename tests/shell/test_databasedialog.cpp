@@ -1,4 +1,4 @@
-#include "databasedialog.h"
+#include "shell/databasedialog.h"
 #include "testenvironment.h"
 
 #include <QApplication>

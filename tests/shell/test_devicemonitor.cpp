@@ -1,10 +1,10 @@
-#include "devicemonitorwindow.h"
 #include "failinglines.h"
-#include "firecrackerport.h"
 #include "linerecorder.h"
-#include "monitortext.h"
 #include "recordingwaiter.h"
-#include "x10codes.h"
+#include "shell/devicemonitorwindow.h"
+#include "x10/firecrackerport.h"
+#include "x10/monitortext.h"
+#include "x10/x10codes.h"
 
 #include <QComboBox>
 #include <QLabel>

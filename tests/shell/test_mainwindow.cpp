@@ -1,23 +1,24 @@
-#include "eventsounds.h"
 #include "failinglines.h"
-#include "firecrackerport.h"
 #include "linerecorder.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
 #include "memorysettingsstore.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/programfolder.h"
+#include "pseudoterminal.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "programfolder.h"
-#include "pseudoterminal.h"
 #include "recordingwaiter.h"
-#include "settingsrowkeeper.h"
-#include "simulatedfirecracker.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "sounds/eventsounds.h"
+#include "store/settingsrowkeeper.h"
+#include "store/trbdatabase.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
 #include "toggleways.h"
-#include "trbdatabase.h"
-#include "tooltips.h"
-#include "twips.h"
-#include "x10codes.h"
+#include "x10/firecrackerport.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -49,7 +50,7 @@ struct Fixture
         : database(env.filePath(QStringLiteral("trb.tbz")))
     {
         TrbDatabase::create(database.path());
-        ProgramFolder::seed(env.programFolder());
+        TrbFolder::seed(env.programFolder());
         row = std::make_unique<SettingsRowKeeper>(&database);
         row->change([&](SettingsRow &r) {
             r.comPort = QStringLiteral("sim");

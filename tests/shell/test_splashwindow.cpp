@@ -1,11 +1,12 @@
 #include "memorysettingsstore.h"
-#include "programfolder.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/programfolder.h"
 #include "recordingmessages.h"
-#include "settingsrowkeeper.h"
-#include "splashwindow.h"
+#include "shell/splashwindow.h"
+#include "store/settingsrowkeeper.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
-#include "tooltips.h"
-#include "twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -243,7 +244,7 @@ void TestSplashWindow::linksOpenTheirTargets()
     QFETCH(QString, expected);
     Splash splash;
     QVERIFY(QDir(splash.env.programFolder()).removeRecursively());
-    QVERIFY(ProgramFolder::seed(splash.env.programFolder()));
+    QVERIFY(TrbFolder::seed(splash.env.programFolder()));
     if (!webSite.isEmpty())
         SettingKeys::WebSite.write(splash.settings, webSite);
     SplashWindow &window = splash.make();

@@ -1,7 +1,7 @@
-#include "eventsounds.h"
-#include "inisettingsstore.h"
 #include "memorysettingsstore.h"
+#include "platform/inisettingsstore.h"
 #include "recordingsoundplayer.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
 
 #include <QDir>

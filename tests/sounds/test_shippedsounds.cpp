@@ -1,4 +1,4 @@
-#include "soundevents.h"
+#include "sounds/soundevents.h"
 
 #include <QFile>
 #include <QSet>

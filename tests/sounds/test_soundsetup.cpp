@@ -1,7 +1,7 @@
-#include "eventsounds.h"
 #include "memorysettingsstore.h"
 #include "recordingsoundplayer.h"
-#include "soundsetup.h"
+#include "sounds/eventsounds.h"
+#include "sounds/soundsetup.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "eventsounds.h"
 #include "memorysettingsstore.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "soundsetupwindow.h"
+#include "sounds/eventsounds.h"
+#include "sounds/gui/soundsetupwindow.h"
 #include "testenvironment.h"
-#include "tooltips.h"
-#include "twips.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "effectsoundplayer.h"
+#include "sounds/gui/effectsoundplayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllines.h"
+#include "x10/controllines.h"
 
 // Control lines that take a number of changes and fail every later one, as a
 // device pulled out does. The test keeps the count of changes asked, which

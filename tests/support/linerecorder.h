@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllines.h"
+#include "x10/controllines.h"
 
 #include <string>
 

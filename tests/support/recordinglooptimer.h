@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandlineplayer.h"
+#include "macros/commandlineplayer.h"
 
 // A loop timer switch that only remembers what it is told.
 class RecordingLoopTimer final : public LoopTimerSwitch

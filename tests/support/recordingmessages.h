@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usermessages.h"
+#include "platform/gui/usermessages.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "x10sender.h"
+#include "x10/x10sender.h"
 
 #include <QString>
 #include <QStringList>

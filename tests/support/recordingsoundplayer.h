@@ -1,6 +1,6 @@
 #pragma once
 
-#include "soundplayer.h"
+#include "sounds/soundplayer.h"
 
 #include <QString>
 #include <QStringList>

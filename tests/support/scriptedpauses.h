@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pausesource.h"
+#include "macros/pausesource.h"
 
 #include <QList>
 

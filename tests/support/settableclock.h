@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timerclock.h"
+#include "timers/timerclock.h"
 
 // A clock that stands where the test puts it.
 class SettableClock final : public TimerClock

@@ -1,5 +1,5 @@
-#include "starttimesetter.h"
-#include "timerclock.h"
+#include "timers/starttimesetter.h"
+#include "timers/timerclock.h"
 
 #include <QDateTime>
 #include <QTest>

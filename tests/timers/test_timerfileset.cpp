@@ -1,8 +1,8 @@
 #include "filecontents.h"
 #include "filesizelimit.h"
 #include "testenvironment.h"
-#include "timerfiles.h"
-#include "timertable.h"
+#include "timers/timerfiles.h"
+#include "timers/timertable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
-#include "programfolder.h"
 #include "fixturefiles.h"
+#include "platform/gui/tooltips.h"
+#include "platform/gui/twips.h"
+#include "platform/programfolder.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
-#include "timerinfowindow.h"
-#include "tooltips.h"
-#include "twips.h"
+#include "timers/gui/timerinfowindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,7 @@ void TestTimerInfoWindow::shippedGuideIsSeededAndOffered()
 {
     TestEnvironment env;
     const QString folder = env.filePath(QStringLiteral("fresh"));
-    QVERIFY(ProgramFolder::seed(folder));
+    QVERIFY(TrbFolder::seed(folder));
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("tmrh"))));
 
     QPointer<TimerInfoWindow> window = new TimerInfoWindow(folder);

@@ -1,7 +1,7 @@
-#include "testenvironment.h"
 #include "filesizelimit.h"
 #include "fixturefiles.h"
-#include "timerlogfile.h"
+#include "testenvironment.h"
+#include "timers/timerlogfile.h"
 
 #include <QDir>
 #include <QFile>

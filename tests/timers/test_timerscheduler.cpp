@@ -1,12 +1,12 @@
+#include "loggingwaiter.h"
 #include "recordingsender.h"
 #include "settableclock.h"
-#include "loggingwaiter.h"
 #include "testenvironment.h"
-#include "timerclock.h"
-#include "timerlog.h"
-#include "timerscheduler.h"
-#include "timertable.h"
-#include "waiter.h"
+#include "timers/timerclock.h"
+#include "timers/timerlog.h"
+#include "timers/timerscheduler.h"
+#include "timers/timertable.h"
+#include "x10/waiter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,17 @@
-#include "eventsounds.h"
 #include "fixturefiles.h"
-#include "linklabel.h"
 #include "memorysettingsstore.h"
 #include "namedchild.h"
+#include "platform/gui/textprinting.h"
+#include "platform/gui/twips.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "settingkeys.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
-#include "timerlog.h"
-#include "textprinting.h"
-#include "timerlogprinter.h"
-#include "timerstatuswindow.h"
-#include "timertable.h"
-#include "twips.h"
+#include "timers/gui/linklabel.h"
+#include "timers/gui/timerlogprinter.h"
+#include "timers/gui/timerstatuswindow.h"
+#include "timers/timerlog.h"
+#include "timers/timertable.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -459,17 +458,28 @@ void TestTimerStatusWindow::print()
     }
 }
 
+namespace {
+
+const QColor kGreen(0x00, 0xFF, 0x00);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kCyan(0x00, 0xFF, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+
+} // namespace
+
 void TestTimerStatusWindow::panesFollowTheLog_data()
 {
+    QTest::addColumn<TimerLog::PaneColour>("state");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("set: green") << TimerLog::Set;
-    QTest::newRow("not set: yellow") << TimerLog::NotSet;
-    QTest::newRow("running: cyan") << TimerLog::Running;
-    QTest::newRow("ended: red") << TimerLog::Ended;
+    QTest::newRow("set: green") << TimerLog::Set << kGreen;
+    QTest::newRow("not set: yellow") << TimerLog::NotSet << kYellow;
+    QTest::newRow("running: cyan") << TimerLog::Running << kCyan;
+    QTest::newRow("ended: red") << TimerLog::Ended << kRed;
 }
 
 void TestTimerStatusWindow::panesFollowTheLog()
 {
+    QFETCH(TimerLog::PaneColour, state);
     QFETCH(QColor, colour);
     Rig rig;
     // What the log held before the window existed shows too.
@@ -477,13 +487,13 @@ void TestTimerStatusWindow::panesFollowTheLog()
     rig.make();
     const QString running = QStringLiteral("Timer 3 : (lamp.cro)\r\n\t: T3 Started 7:05:00 PM ...running!");
 
-    rig.log.setPane(2, running, colour);
+    rig.log.setPane(2, running, state);
 
     QCOMPARE(rig.pane(2)->toPlainText(), shown(running));
     QCOMPARE(rig.pane(2)->palette().color(QPalette::Text), colour);
     QCOMPARE(rig.pane(2)->palette().color(QPalette::Base), QColor(Qt::black));
     QCOMPARE(rig.pane(0)->toPlainText(), QStringLiteral("Timer 1, Not Set!\n"));
-    QCOMPARE(rig.pane(0)->palette().color(QPalette::Text), TimerLog::NotSet);
+    QCOMPARE(rig.pane(0)->palette().color(QPalette::Text), kYellow);
     QVERIFY(rig.pane(1)->toPlainText().isEmpty());
 }
 
@@ -499,9 +509,9 @@ void TestTimerStatusWindow::refreshShowsTheTable()
     rig.log.refreshTimerStatus(table);
 
     QCOMPARE(rig.pane(0)->toPlainText(), QStringLiteral("Timer 1, Set For Everyday at 7:05:00 PM\n\t(lamp.cro)\n"));
-    QCOMPARE(rig.pane(0)->palette().color(QPalette::Text), TimerLog::Set);
+    QCOMPARE(rig.pane(0)->palette().color(QPalette::Text), kGreen);
     QCOMPARE(rig.pane(6)->toPlainText(), QStringLiteral("Loop Timer, Not Set!\n"));
-    QCOMPARE(rig.pane(6)->palette().color(QPalette::Text), TimerLog::NotSet);
+    QCOMPARE(rig.pane(6)->palette().color(QPalette::Text), kYellow);
 }
 
 void TestTimerStatusWindow::appendingAddsAtTheEndWithoutResetting()

@@ -1,8 +1,8 @@
-#include "testenvironment.h"
 #include "filecontents.h"
-#include "timerfiles.h"
-#include "timerlog.h"
-#include "timertable.h"
+#include "testenvironment.h"
+#include "timers/timerfiles.h"
+#include "timers/timerlog.h"
+#include "timers/timertable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "databaselocator.h"
-#include "programfolder.h"
+#include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
+#include "store/databaselocator.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
 #include "trbapplication.h"
 
@@ -23,7 +24,7 @@ struct RunningTrb
 
     RunningTrb()
     {
-        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
+        TrbFolder::seed(env.programFolder(), QStringLiteral("sim"));
         trb = std::make_unique<TrbApplication>(TrbApplication::Environment{env.programFolder(), messages, prompt,
                                                                            player});
         QSignalSpy started(trb.get(), &TrbApplication::started);

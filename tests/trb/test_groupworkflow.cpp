@@ -1,20 +1,20 @@
 // A user records a group with the main window's own buttons, switches it,
 // names it, and sets up the quick button and the T buttons, on the
 // simulated FireCracker.
-#include "delaydialog.h"
 #include "filecontents.h"
 #include "fixturefiles.h"
-#include "grouprecorderwindow.h"
-#include "macrorecorderwindow.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
+#include "groups/gui/delaydialog.h"
+#include "groups/gui/grouprecorderwindow.h"
+#include "groups/gui/quicksetupwindow.h"
+#include "macros/gui/macrorecorderwindow.h"
 #include "namedchild.h"
 #include "pauseanswerer.h"
-#include "quicksetupwindow.h"
 #include "runningtrb.h"
-#include "settingsrowkeeper.h"
-#include "simulatedfirecracker.h"
-#include "trbdatabase.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "store/settingsrowkeeper.h"
+#include "store/trbdatabase.h"
+#include "x10/simulatedfirecracker.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,20 +1,21 @@
 // A user records the worked example macro with the main window's own
 // buttons, saves it through the real save dialog, and plays it from the
 // run-macro window.
-#include "databaselocator.h"
-#include "macrorecorderwindow.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
+#include "macros/gui/macrorecorderwindow.h"
+#include "macros/gui/runmacrowindow.h"
 #include "pauseanswerer.h"
-#include "programfolder.h"
+#include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "runmacrowindow.h"
 #include "runningtrb.h"
-#include "simulatedfirecracker.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
+#include "store/databaselocator.h"
+#include "store/trbdatabase.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
 #include "trbapplication.h"
-#include "trbdatabase.h"
+#include "x10/simulatedfirecracker.h"
 
 #include <QApplication>
 #include <QFile>
@@ -62,7 +63,7 @@ private Q_SLOTS:
 void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
 {
     TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
+    QVERIFY(TrbFolder::seed(env.programFolder(), QStringLiteral("sim")));
     RecordingMessages messages;
     NoPrompt prompt;
     RecordingSoundPlayer player;

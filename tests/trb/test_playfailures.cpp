@@ -1,15 +1,16 @@
 // A macro that stops at a bad line, played from TRB's run-macro window and
 // from its command line: the user is told once, with the file and the line,
 // and nothing after that line is sent.
-#include "databaselocator.h"
-#include "mainwindow.h"
-#include "programfolder.h"
+#include "macros/gui/runmacrowindow.h"
+#include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "runmacrowindow.h"
-#include "simulatedfirecracker.h"
+#include "shell/mainwindow.h"
+#include "store/databaselocator.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
 #include "trbapplication.h"
+#include "x10/simulatedfirecracker.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -49,7 +50,7 @@ void TestPlayFailures::windowPlayersSayWhereAMacroStopped()
 {
     QFETCH(bool, fromCommandLine);
     TestEnvironment env;
-    QVERIFY(ProgramFolder::seed(env.programFolder(), QStringLiteral("sim")));
+    QVERIFY(TrbFolder::seed(env.programFolder(), QStringLiteral("sim")));
     const QString path = env.programFolder() + QStringLiteral("/bad.cro");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -2,10 +2,11 @@
 // and ends, leaving the first one and its settings untouched, also while the
 // first is still starting.
 #include "filecontents.h"
-#include "programfolder.h"
+#include "platform/programfolder.h"
 #include "rawnames.h"
+#include "store/trbdatabase.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
-#include "trbdatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ struct Fixture
 {
     Fixture()
     {
-        ProgramFolder::seed(env.programFolder(), QStringLiteral("sim"));
+        TrbFolder::seed(env.programFolder(), QStringLiteral("sim"));
         const QString runtime = env.filePath(QStringLiteral("runtime"));
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

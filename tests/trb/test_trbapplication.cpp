@@ -1,21 +1,22 @@
-#include "databaselocator.h"
-#include "devicemonitorwindow.h"
 #include "filecontents.h"
-#include "firecrackerport.h"
 #include "fixturefiles.h"
-#include "mainwindow.h"
-#include "portsetupwindow.h"
-#include "programfolder.h"
+#include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
-#include "settingsrowkeeper.h"
-#include "splashwindow.h"
-#include "timerlog.h"
-#include "timerstatuswindow.h"
-#include "timerswindow.h"
+#include "shell/devicemonitorwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/portsetupwindow.h"
+#include "shell/splashwindow.h"
+#include "store/databaselocator.h"
+#include "store/settingsrowkeeper.h"
+#include "store/trbdatabase.h"
+#include "store/trbfolder.h"
 #include "testenvironment.h"
+#include "timers/gui/timerstatuswindow.h"
+#include "timers/gui/timerswindow.h"
+#include "timers/timerlog.h"
 #include "trbapplication.h"
-#include "trbdatabase.h"
+#include "x10/firecrackerport.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,7 +45,7 @@ struct Fixture
 {
     explicit Fixture(const std::function<void(SettingsRow &)> &rowSetup, bool trayAvailable = false)
     {
-        ProgramFolder::seed(env.programFolder());
+        TrbFolder::seed(env.programFolder());
         TrbDatabase database(env.programFolder() + QStringLiteral("/trb.tbz"));
         SettingsRow row = *database.loadSettingsRow();
         rowSetup(row);

@@ -1,10 +1,9 @@
 // Deleting the settings from the running TRB: none come back when it ends.
-#include "inisettingsstore.h"
-#include "mainmenu.h"
-#include "mainwindow.h"
+#include "help/gui/uninstallwindow.h"
+#include "platform/inisettingsstore.h"
 #include "runningtrb.h"
-#include "settingkeys.h"
-#include "uninstallwindow.h"
+#include "shell/mainmenu.h"
+#include "shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QPushButton>

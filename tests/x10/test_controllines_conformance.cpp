@@ -2,10 +2,10 @@
 // a frame in standby: the recording fake, the simulated device and a real
 // serial port (skipped where the machine has none).
 #include "linerecorder.h"
-#include "linesignaller.h"
-#include "serialcontrollines.h"
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/linesignaller.h"
+#include "x10/serialcontrollines.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 #include "failinglines.h"
-#include "firecrackerport.h"
 #include "linerecorder.h"
-#include "portholder.h"
 #include "pseudoterminal.h"
 #include "recordingwaiter.h"
-#include "serialcontrollines.h"
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/firecrackerport.h"
+#include "x10/portholder.h"
+#include "x10/serialcontrollines.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QLockFile>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "firecrackerport.h"
 #include "linerecorder.h"
-#include "linesignaller.h"
 #include "recordingwaiter.h"
-#include "x10codes.h"
+#include "x10/firecrackerport.h"
+#include "x10/linesignaller.h"
+#include "x10/x10codes.h"
 
 #include <QTest>
 #include <QTimer>

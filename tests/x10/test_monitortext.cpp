@@ -1,4 +1,4 @@
-#include "monitortext.h"
+#include "x10/monitortext.h"
 
 #include <QTest>
 

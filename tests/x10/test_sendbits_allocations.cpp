@@ -1,8 +1,8 @@
 // Sending a frame must not allocate: it runs in a tight loop on the UI thread.
 // This executable counts every global allocation to prove it.
 #include "linerecorder.h"
-#include "linesignaller.h"
-#include "x10codes.h"
+#include "x10/linesignaller.h"
+#include "x10/x10codes.h"
 
 #include <QTest>
 

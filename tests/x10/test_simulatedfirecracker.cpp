@@ -1,7 +1,7 @@
 #include "linerecorder.h"
-#include "linesignaller.h"
-#include "simulatedfirecracker.h"
-#include "x10codes.h"
+#include "x10/linesignaller.h"
+#include "x10/simulatedfirecracker.h"
+#include "x10/x10codes.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "eventloopwaiter.h"
-#include "firecrackerport.h"
-#include "holdtimepacer.h"
 #include "pseudoterminal.h"
-#include "serialcontrollines.h"
-#include "x10codes.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
+#include "x10/serialcontrollines.h"
+#include "x10/x10codes.h"
 
 #include <QElapsedTimer>
 #include <QTest>

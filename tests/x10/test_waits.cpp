@@ -1,6 +1,6 @@
-#include "eventloopwaiter.h"
-#include "holdtimepacer.h"
 #include "memorysettingsstore.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/holdtimepacer.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "x10codes.h"
+#include "x10/x10codes.h"
 
 #include <QTest>
 

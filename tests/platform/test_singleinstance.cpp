@@ -1,0 +1,552 @@
+#include "memorysettingsstore.h"
+#include "platform/singleinstance.h"
+#include "rawnames.h"
+#include "testenvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a blocking client on another thread while this one serves, as a
+// second TRB process would.
+template<typename Result>
+Result whileServing(std::function<Result()> client)
+{
+    auto future = std::async(std::launch::async, std::move(client));
+    while (future.wait_for(0ms) != std::future_status::ready)
+        QTest::qWait(5);
+    return future.get();
+}
+
+bool handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder)
+{
+    return whileServing<bool>([&] {
+        return SingleInstance::handOver(serverName, argument, workingFolder, 3000)
+            == SingleInstance::HandOverResult::Acknowledged;
+    });
+}
+
+bool handOver(const QString &serverName, const QString &argument, const QString &workingFolder)
+{
+    return handOver(serverName, QFile::encodeName(argument), QFile::encodeName(workingFolder));
+}
+
+struct RawReply
+{
+    QByteArray answer;
+    bool closedByServer = false;
+};
+
+// Sends bytes the way no TRB would and collects what comes back.
+RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
+{
+    return whileServing<RawReply>([&] {
+        RawReply reply;
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        if (!socket.waitForConnected(2000))
+            return reply;
+        socket.write(bytes);
+        socket.waitForBytesWritten(2000);
+        // Read until the server ends the connection.
+        const QDeadlineTimer deadline(3000);
+        while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+            reply.answer += socket.readAll();
+        }
+        reply.answer += socket.readAll();
+        reply.closedByServer = socket.state() != QLocalSocket::ConnectedState;
+        return reply;
+    });
+}
+
+// What a crashed instance leaves behind: a socket file nobody listens on.
+bool makeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+// What a crashed instance leaves behind: a lock file whose process is gone.
+bool makeStaleLock(const QString &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(path);
+        lock.tryLock(0);
+        ::_exit(0); // no destructor: the lock file stays
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && QFileInfo::exists(path);
+}
+
+bool writeFile(const QString &path, const QByteArray &content = "\"0110000000000000 0001\"\r\n")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// XDG_RUNTIME_DIR is not among the variables TestEnvironment restores.
+class RuntimeDirGuard
+{
+public:
+    RuntimeDirGuard()
+        : m_value(qgetenv("XDG_RUNTIME_DIR"))
+        , m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+    }
+    ~RuntimeDirGuard()
+    {
+        if (m_wasSet)
+            qputenv("XDG_RUNTIME_DIR", m_value);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    Q_DISABLE_COPY_MOVE(RuntimeDirGuard)
+
+private:
+    QByteArray m_value;
+    bool m_wasSet;
+};
+
+// A first instance listening on a socket inside the test's folder, with
+// a few macro files beside it.
+struct Running
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    QString macro = env.filePath(QStringLiteral("macros/lights.cro"));
+    QString spaced = env.filePath(QStringLiteral("my macros/all off.cro"));
+    QString socketPath = env.filePath(QStringLiteral("trb.sock"));
+    std::unique_ptr<InstanceServer> server;
+    std::unique_ptr<QSignalSpy> played;
+
+    bool start()
+    {
+        if (!writeFile(macro) || !writeFile(spaced))
+            return false;
+        server = std::make_unique<InstanceServer>(settings, socketPath);
+        played = std::make_unique<QSignalSpy>(server.get(), &InstanceServer::handOver);
+        return server->listen() == InstanceServer::ListenResult::Listening;
+    }
+    QStringList playedPaths() const
+    {
+        QStringList paths;
+        for (const QByteArray &path : playedBytes())
+            paths.append(QFile::decodeName(path));
+        return paths;
+    }
+    QByteArrayList playedBytes() const
+    {
+        QByteArrayList paths;
+        for (const QList<QVariant> &call : std::as_const(*played))
+            paths.append(call.value(0).toByteArray());
+        return paths;
+    }
+};
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstInstancePublishesAnOwnerOnlySocket();
+    void handOver_data();
+    void handOver();
+    void badInputIsDroppedAndServingGoesOn_data();
+    void badInputIsDroppedAndServingGoesOn();
+    void silentClientIsDropped();
+    void staleSocketFileIsTakenOver();
+    void liveInstanceIsLeftAlone();
+    void listenDecidesWhoIsFirst_data();
+    void listenDecidesWhoIsFirst();
+    void nextInstanceListensOnceTheFirstEnds();
+    void handOverWaitsForAnInstanceStillStarting();
+    void noRunningInstance_data();
+    void noRunningInstance();
+    void argumentPath_data();
+    void argumentPath();
+    void defaultServerName_data();
+    void defaultServerName();
+};
+
+void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
+{
+    Running first;
+    QVERIFY(first.start());
+
+    QVERIFY(first.server->isListening());
+    QCOMPARE(first.server->fullServerName(), first.socketPath);
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(first.settings), first.socketPath);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(first.socketPath).permissions() & others, QFileDevice::Permissions());
+
+    QVERIFY(::handOver(first.socketPath, QString(), QString()));
+    QCOMPARE(first.played->count(), 0);
+
+    QLocalSocket socket;
+    socket.connectToServer(first.socketPath);
+    QVERIFY(socket.waitForConnected(1000));
+    QCOMPARE(SingleInstance::peerUserId(socket.socketDescriptor()), qint64(::getuid()));
+    QCOMPARE(SingleInstance::peerUserId(-1), qint64(-1));
+}
+
+void TestSingleInstance::handOver_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("workingFolder");
+    QTest::addColumn<bool>("acknowledged");
+    QTest::addColumn<QByteArray>("played");
+
+    // "<root>" stands for the test's folder.
+    QTest::newRow("no path: answered, nothing played") << QByteArray() << QByteArray("<root>") << true << QByteArray();
+    QTest::newRow("absolute path of a macro: played")
+        << QByteArray("<root>/macros/lights.cro") << QByteArray("/") << true << QByteArray("<root>/macros/lights.cro");
+    QTest::newRow("path in double quotes: played without them")
+        << QByteArray("\"<root>/my macros/all off.cro\"") << QByteArray("/") << true
+        << QByteArray("<root>/my macros/all off.cro");
+    QTest::newRow("relative path: taken from the sender's folder")
+        << QByteArray("lights.cro") << QByteArray("<root>/macros") << true << QByteArray("<root>/macros/lights.cro");
+    QTest::newRow("quoted relative path with dot-dot: cleaned")
+        << QByteArray("\"../my macros/all off.cro\"") << QByteArray("<root>/macros") << true
+        << QByteArray("<root>/my macros/all off.cro");
+    QTest::newRow("name that is not UTF-8: played by its bytes")
+        << QByteArray("<root>/macros/caf\xe9.cro") << QByteArray("/") << true
+        << QByteArray("<root>/macros/caf\xe9.cro");
+    QTest::newRow("relative name that is not UTF-8, from the sender's folder")
+        << QByteArray("\"caf\xe9.cro\"") << QByteArray("<root>/macros") << true
+        << QByteArray("<root>/macros/caf\xe9.cro");
+    QTest::newRow("name ending in CR: that file played, not the one without it")
+        << QByteArray("<root>/macros/lights.cro\r") << QByteArray("/") << true
+        << QByteArray("<root>/macros/lights.cro\r");
+    QTest::newRow("missing file: answered, not played")
+        << QByteArray("<root>/macros/gone.cro") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("a folder: not played") << QByteArray("<root>/macros") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("unreadable file: not played")
+        << QByteArray("<root>/macros/locked.cro") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("a line break in the name: not sent, so no other file is played")
+        << QByteArray("<root>/macros/lights.cro\n.cro") << QByteArray("/") << false << QByteArray();
+}
+
+void TestSingleInstance::handOver()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, workingFolder);
+    QFETCH(bool, acknowledged);
+    QFETCH(QByteArray, played);
+    Running first;
+    QVERIFY(first.start());
+    const RawNamedFile latin1(first.env.filePath(QStringLiteral("macros")), "caf\xe9.cro",
+                              "\"0110000000000000 0001\"\r\n");
+    QVERIFY(latin1.written());
+    const RawNamedFile endsInCr(first.env.filePath(QStringLiteral("macros")), "lights.cro\r", "\r\n");
+    QVERIFY(endsInCr.written());
+    const QString locked = first.env.filePath(QStringLiteral("macros/locked.cro"));
+    QVERIFY(writeFile(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    if (argument.contains("locked") && QFileInfo(locked).isReadable())
+        QSKIP("file permissions do not bind this user");
+    const auto resolve = [&](QByteArray bytes) { return bytes.replace("<root>", QFile::encodeName(first.env.root())); };
+
+    QCOMPARE(::handOver(first.socketPath, resolve(argument), resolve(workingFolder)), acknowledged);
+
+    QCOMPARE(first.playedBytes(), played.isEmpty() ? QByteArrayList() : QByteArrayList{resolve(played)});
+}
+
+void TestSingleInstance::badInputIsDroppedAndServingGoesOn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("played");
+
+    // "<macro>" stands for the readable macro's absolute path.
+    QTest::newRow("CR LF line end: played") << QByteArray("<macro>\r\n") << true << true;
+    QTest::newRow("bytes before the path make it relative: not played")
+        << QByteArray("\xff\xfe<macro>\n") << true << false;
+    QTest::newRow("NUL cutting the name short: not played")
+        << QByteArray("<macro>\0/../nothing\n", 22) << true << false;
+    QTest::newRow("relative path from a stranger: not played") << QByteArray("lights.cro\n") << true << false;
+    QTest::newRow("only the first line counts") << QByteArray("\n<macro>\n") << true << false;
+    QTest::newRow("over-long line: dropped unanswered")
+        << QByteArray(SingleInstance::MaxLineBytes + 10, 'a') + '\n' << false << false;
+    QTest::newRow("endless bytes without a line end: dropped")
+        << QByteArray(3 * SingleInstance::MaxLineBytes, '\x01') << false << false;
+    QTest::newRow("binary noise with line ends: answered, not played")
+        << QByteArray("\x00\x01\x02\x03\n\n\n", 7) << true << false;
+}
+
+void TestSingleInstance::badInputIsDroppedAndServingGoesOn()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, answered);
+    QFETCH(bool, played);
+    Running first;
+    QVERIFY(first.start());
+    bytes.replace("<macro>", QFile::encodeName(first.macro));
+
+    const RawReply reply = sendRaw(first.socketPath, bytes);
+
+    QCOMPARE(reply.answer, answered ? QByteArray(SingleInstance::Acknowledgement) : QByteArray());
+    QVERIFY(reply.closedByServer);
+    QCOMPARE(first.playedPaths(), played ? QStringList{first.macro} : QStringList());
+
+    first.played->clear();
+    QVERIFY2(::handOver(first.socketPath, first.macro, QStringLiteral("/")), "the server still serves");
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::silentClientIsDropped()
+{
+    Running first;
+    QVERIFY(first.start());
+    first.server->setIdleTimeout(100);
+
+    QLocalSocket silent;
+    silent.connectToServer(first.socketPath);
+    QVERIFY(silent.waitForConnected(1000));
+
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 3000);
+    QCOMPARE(first.played->count(), 0);
+}
+
+void TestSingleInstance::staleSocketFileIsTakenOver()
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString path = env.filePath(QStringLiteral("trb.sock"));
+    const QString macro = env.filePath(QStringLiteral("lights.cro"));
+    QVERIFY(writeFile(macro));
+    QVERIFY(makeStaleSocket(path));
+
+    InstanceServer server(settings, path);
+    QSignalSpy played(&server, &InstanceServer::handOver);
+    QCOMPARE(server.listen(), InstanceServer::ListenResult::Listening);
+
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), path);
+    QVERIFY(::handOver(path, macro, QStringLiteral("/")));
+    QCOMPARE(played.count(), 1);
+    QCOMPARE(played.at(0).at(0).toString(), macro);
+}
+
+void TestSingleInstance::liveInstanceIsLeftAlone()
+{
+    Running first;
+    QVERIFY(first.start());
+    MemorySettingsStore secondSettings;
+
+    InstanceServer second(secondSettings, first.socketPath);
+    QCOMPARE(second.listen(), InstanceServer::ListenResult::OtherInstanceRunning);
+    QCOMPARE(second.runningInstanceName(), first.socketPath);
+    QVERIFY(!second.isListening());
+    QVERIFY(!secondSettings.contains(QStringLiteral("ActiveWindow"), QStringLiteral("Handle")));
+    QVERIFY2(::handOver(first.socketPath, first.macro, QStringLiteral("/")), "the first instance's socket is intact");
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::listenDecidesWhoIsFirst_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<QString>("runningAt");
+
+    QTest::newRow("nothing there: first") << QStringLiteral("nothing") << true << QString();
+    QTest::newRow("lock held by an instance still starting: hands over to it")
+        << QStringLiteral("starting") << false << QStringLiteral("<socket>");
+    QTest::newRow("lock left by a crash: first") << QStringLiteral("crashed") << true << QString();
+    QTest::newRow("instance of another runtime folder published: hands over there")
+        << QStringLiteral("elsewhere") << false << QStringLiteral("<elsewhere>");
+    QTest::newRow("published socket of a crash: first") << QStringLiteral("published crash") << true << QString();
+}
+
+void TestSingleInstance::listenDecidesWhoIsFirst()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, first);
+    QFETCH(QString, runningAt);
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString socket = env.filePath(QStringLiteral("trb.sock"));
+    const QString elsewhere = env.filePath(QStringLiteral("other/trb.sock"));
+    QVERIFY(QDir().mkpath(env.filePath(QStringLiteral("other"))));
+    QLockFile starting(socket + QStringLiteral(".lock"));
+    std::unique_ptr<InstanceServer> other;
+    if (before == u"starting") {
+        QVERIFY(starting.tryLock(0));
+    } else if (before == u"crashed") {
+        QVERIFY(makeStaleLock(socket + QStringLiteral(".lock")));
+    } else if (before == u"elsewhere") {
+        other = std::make_unique<InstanceServer>(settings, elsewhere);
+        QCOMPARE(other->listen(), InstanceServer::ListenResult::Listening);
+    } else if (before == u"published crash") {
+        QVERIFY(makeStaleSocket(elsewhere));
+        SettingKeys::ActiveWindowHandle.write(settings, elsewhere);
+    }
+
+    InstanceServer server(settings, socket);
+    const InstanceServer::ListenResult result = server.listen();
+
+    QCOMPARE(result, first ? InstanceServer::ListenResult::Listening : InstanceServer::ListenResult::OtherInstanceRunning);
+    QCOMPARE(server.isListening(), first);
+    runningAt.replace(QLatin1String("<socket>"), socket).replace(QLatin1String("<elsewhere>"), elsewhere);
+    QCOMPARE(server.runningInstanceName(), runningAt);
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), first ? socket : other ? elsewhere : QString());
+    if (other)
+        QVERIFY2(other->isListening(), "the running instance keeps its socket");
+}
+
+void TestSingleInstance::nextInstanceListensOnceTheFirstEnds()
+{
+    TestEnvironment env;
+    MemorySettingsStore settings;
+    const QString socket = env.filePath(QStringLiteral("trb.sock"));
+    auto first = std::make_unique<InstanceServer>(settings, socket);
+    QCOMPARE(first->listen(), InstanceServer::ListenResult::Listening);
+    InstanceServer next(settings, socket);
+    QCOMPARE(next.listen(), InstanceServer::ListenResult::OtherInstanceRunning);
+
+    first.reset();
+    QCOMPARE(next.listen(), InstanceServer::ListenResult::Listening);
+    QVERIFY(next.runningInstanceName().isEmpty());
+}
+
+void TestSingleInstance::handOverWaitsForAnInstanceStillStarting()
+{
+    // The first instance holds its lock and is about to listen when the
+    // newcomer connects.
+    Running first;
+    QVERIFY(writeFile(first.macro));
+    first.server = std::make_unique<InstanceServer>(first.settings, first.socketPath);
+    first.played = std::make_unique<QSignalSpy>(first.server.get(), &InstanceServer::handOver);
+    auto newcomer = std::async(std::launch::async, [&] {
+        return SingleInstance::handOver(first.socketPath, QFile::encodeName(first.macro), "/", 5000);
+    });
+    QTest::qWait(200);
+    QCOMPARE(first.server->listen(), InstanceServer::ListenResult::Listening);
+    while (newcomer.wait_for(0ms) != std::future_status::ready)
+        QTest::qWait(5);
+
+    QCOMPARE(newcomer.get(), SingleInstance::HandOverResult::Acknowledged);
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
+}
+
+void TestSingleInstance::noRunningInstance_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("staleFile");
+
+    QTest::newRow("socket is gone") << QStringLiteral("<root>/trb.sock") << false;
+    QTest::newRow("socket file left by a crash") << QStringLiteral("<root>/trb.sock") << true;
+    QTest::newRow("a window handle from an old version") << QStringLiteral("1311052") << false;
+}
+
+void TestSingleInstance::noRunningInstance()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, staleFile);
+    TestEnvironment env;
+    name.replace(QLatin1String("<root>"), env.root());
+    if (staleFile)
+        QVERIFY(makeStaleSocket(name));
+    const QString macro = env.filePath(QStringLiteral("lights.cro"));
+    QVERIFY(writeFile(macro));
+
+    // Nobody comes to listen: the hand-over gives up soon, not at the end of
+    // the time it would wait for an answer.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(SingleInstance::handOver(name, QFile::encodeName(macro), "/", 20000),
+             SingleInstance::HandOverResult::NobodyListening);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+}
+
+void TestSingleInstance::argumentPath_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty stays empty") << QByteArray() << QByteArray();
+    QTest::newRow("a pair of quotes alone is empty") << QByteArray("\"\"") << QByteArray();
+    QTest::newRow("absolute path unchanged") << QByteArray("/srv/m/a.cro") << QByteArray("/srv/m/a.cro");
+    QTest::newRow("quotes removed") << QByteArray("\"/srv/m/a b.cro\"") << QByteArray("/srv/m/a b.cro");
+    QTest::newRow("opening quote without a closing one") << QByteArray("\"/srv/m/a.cro") << QByteArray("/srv/m/a.cro");
+    QTest::newRow("quote only at the end is part of the name") << QByteArray("a.cro\"") << QByteArray("/home/u/a.cro\"");
+    QTest::newRow("relative against the working folder") << QByteArray("sub/./a.cro") << QByteArray("/home/u/sub/a.cro");
+    QTest::newRow("dot-dot resolved") << QByteArray("\"../a.cro\"") << QByteArray("/home/a.cro");
+    QTest::newRow("dot-dot above the root stays at the root") << QByteArray("../../../../a.cro") << QByteArray("/a.cro");
+    QTest::newRow("bytes that are not UTF-8 kept") << QByteArray("sub//caf\xe9\xff.cro")
+                                                   << QByteArray("/home/u/sub/caf\xe9\xff.cro");
+}
+
+void TestSingleInstance::argumentPath()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(SingleInstance::argumentPath(argument, "/home/u"), expected);
+}
+
+void TestSingleInstance::defaultServerName_data()
+{
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("inRuntimeDir");
+
+    QTest::newRow("private runtime folder is used") << QStringLiteral("<root>/run") << true << true;
+    QTest::newRow("no runtime folder: per-user name") << QString() << false << false;
+    QTest::newRow("runtime folder that does not exist") << QStringLiteral("<root>/missing") << false << false;
+    QTest::newRow("relative runtime folder is ignored") << QStringLiteral("run") << false << false;
+    QTest::newRow("runtime folder too long for a socket")
+        << QStringLiteral("<root>/") + QString(100, u'd') << true << false;
+}
+
+void TestSingleInstance::defaultServerName()
+{
+    QFETCH(QString, runtimeDir);
+    QFETCH(bool, create);
+    QFETCH(bool, inRuntimeDir);
+    TestEnvironment env;
+    RuntimeDirGuard guard;
+    runtimeDir.replace(QLatin1String("<root>"), env.root());
+    if (create)
+        QVERIFY(QDir().mkpath(runtimeDir));
+    if (runtimeDir.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+
+    const QString ourName = QStringLiteral("torlund-trb-") + QString::number(::getuid());
+    QCOMPARE(SingleInstance::defaultServerName(), inRuntimeDir ? runtimeDir + QLatin1Char('/') + ourName : ourName);
+}
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "test_singleinstance.moc"
