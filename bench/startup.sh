@@ -12,7 +12,7 @@
 # running are never touched.
 #
 # How "shown" is seen: with TORLUND_EXIT_WHEN_SHOWN=1 a program that calls
-# StartupProbe (src/shell/startupprobe.h) prints the time since it was
+# StartupProbe (src/platform/gui/startupprobe.h) prints the time since it was
 # launched and its peak memory once its window is painted, and ends. A TRB
 # that does not call it yet is measured from outside instead: the script
 # polls the X server for the main window by its title (TRB_TITLE, default

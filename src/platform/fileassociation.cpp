@@ -1,7 +1,6 @@
 #include "fileassociation.h"
 
 #include "platform/desktopfiles.h"
-#include "store/databaselocator.h"
 
 #include <QCoreApplication>
 #include <QDir>
