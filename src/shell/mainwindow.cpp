@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "groups/gui/quickbuttoncolour.h"
+#include "panel/mainpreferences.h"
+#include "panel/unitpanel.h"
 #include "platform/gui/namedcontrols.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
@@ -11,6 +13,7 @@
 #include "shell/associationcontroller.h"
 #include "shell/mainmenu.h"
 #include "shell/pictures.h"
+#include "shell/trayicon.h"
 #include "shell/unitpanelwidget.h"
 #include "sounds/eventsounds.h"
 #include "store/quickbuttonsettings.h"
@@ -28,7 +31,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,11 +45,6 @@ constexpr int kQuickMenuMs = 750;
 const QString kTimersCaption = QStringLiteral("&Timers      ");
 const QString kTimerRunning = QStringLiteral("Timer Running");
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 void setTextColour(QLabel *label, const QColor &colour)
 {
     QPalette palette = label->palette();
@@ -57,12 +54,12 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 } // namespace
 
-MainWindow::MainWindow(const TrbServices &services, QWidget *parent)
+MainWindow::MainWindow(const TrbServices &services, const MainState &state, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
-    , m_preferences(services.row, services.sounds)
-    , m_unitPanel(services.port, services.row.database(), this)
-    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_unitPanel(state.unitPanel)
+    , m_preferences(state.preferences)
+    , m_tray(state.tray)
 {
     setObjectName(QStringLiteral("frmFire"));
     setWindowTitle(Caption);
@@ -338,6 +335,7 @@ void MainWindow::wireMenu()
 {
     m_menu = new MainMenu(m_preferences, this);
     m_association = new AssociationController(FileAssociation(m_services.settings), m_menu->associate, this);
+    m_tray.setWindow(this, m_menu);
     connect(m_menu, &MainMenu::preferencesChanged, this, &MainWindow::showPreferences);
     connect(m_menu->exit, &QAction::triggered, this, &QWidget::close);
     connect(m_menu->setupGroup, &QAction::triggered, this, [this] {
@@ -356,7 +354,7 @@ void MainWindow::wireMenu()
     connect(m_menu->timerLog, &QAction::triggered, this, &MainWindow::timerLogRequested);
     connect(m_menu->setupTimer, &QAction::triggered, this, &MainWindow::setupTimers);
     connect(m_menu->about, &QAction::triggered, this, [this] {
-        if (!m_inTray) {
+        if (!m_tray.inTray()) {
             show();
             afterAction();
         }
@@ -396,7 +394,7 @@ void MainWindow::load()
     if (!Initialize() && m_services.port.linesFailed() && !isVisible())
         m_portNotice = m_services.port.lineFailure();
     setFixedWidth(twipsToPixels(CollapsedWidthTwips));
-    if (row.shiftG == u"1")
+    if (SettingsRow::isOn(row.shiftG))
         m_unitPanel.switchBank();
     setTimersOn(m_preferences.timersOn());
     if (m_preferences.groupsExpanded())
@@ -507,8 +505,7 @@ void MainWindow::setTimersOn(bool on)
 {
     m_preferences.setTimersOn(on);
     showTimersToggle();
-    if (m_tray)
-        m_tray->setToolTip(trayToolTip());
+    m_tray.showTimers();
     Q_EMIT timersToggled(on);
 }
 
@@ -562,57 +559,12 @@ void MainWindow::showIndicator(bool lit)
     m_unitPanelWidget->showIndicator(lit);
 }
 
-QString MainWindow::trayToolTip() const
-{
-    return (Caption + (m_preferences.timersOn() ? tr(" (Timers ON)") : tr(" (Timers OFF)"))).left(63);
-}
-
-void MainWindow::sendToTray()
-{
-    if (!m_trayAvailable()) {
-        // No notification area: a hidden window would have no way back.
-        m_inTray = false;
-        showMinimized();
-        return;
-    }
-    if (m_preferences.soundsOn())
-        resizeSound();
-    if (!m_tray) {
-        m_tray = new QSystemTrayIcon(Pictures::programIcon(), this);
-        m_tray->setObjectName(QStringLiteral("trayIcon"));
-        m_tray->setContextMenu(m_menu);
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                restoreFromTray();
-            else if (reason == QSystemTrayIcon::Context)
-                clickSound();
-        });
-    }
-    m_tray->setToolTip(trayToolTip());
-    m_tray->show();
-    m_inTray = true;
-    hide();
-}
-
-void MainWindow::restoreFromTray()
-{
-    if (m_tray) {
-        if (m_preferences.soundsOn())
-            resizeSound();
-        m_tray->hide();
-    }
-    m_inTray = false;
-    showNormal();
-    raise();
-    activateWindow();
-}
-
 void MainWindow::minimizeClicked()
 {
     if (m_preferences.minimizeSendsToTray()) {
-        sendToTray();
+        m_tray.sendToTray();
     } else {
-        m_inTray = false;
+        m_tray.minimized();
         showMinimized();
     }
     setTextColour(m_minimize, Qt::black);
@@ -661,7 +613,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (left)
             minimizeClicked();
         else if (right)
-            sendToTray();
+            m_tray.sendToTray();
         return true;
     }
     if (watched == m_exit && left) {
@@ -729,7 +681,7 @@ void MainWindow::popupMenuByKeyboard()
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !m_inTray && m_preferences.soundsOn())
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !m_tray.inTray() && m_preferences.soundsOn())
         resizeSound();
     QWidget::changeEvent(event);
 }
@@ -751,27 +703,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
-    m_services.sounds.setPath(TrbSound::ResizeWindow, QStringLiteral("none"));
     if (!isMinimized())
         savePosition();
-    SettingKeys::CurrentVersion.write(m_services.settings, QCoreApplication::applicationVersion());
-    SettingKeys::CurrentExePath.write(m_services.settings, m_services.programFolder);
-    const QString house = m_unitPanel.houseIndex() == UnitPanel::NoHouse ? QString()
-                                                                          : QString::number(m_unitPanel.houseIndex());
-    const QString minimizeText = m_preferences.minimizeText();
-    const bool bank = m_unitPanel.bank();
-    const bool timers = m_preferences.timersOn();
-    m_services.row.change([&](SettingsRow &row) {
-        row.housCode = house;
-        row.twoCheck4 = minimizeText;
-        row.shiftG = flag(bank);
-        row.check1 = flag(timers);
-    });
-    Q_EMIT closing();
-    if (m_tray)
-        m_tray->hide();
     event->accept();
-    QCoreApplication::quit();
+    Q_EMIT closing();
 }
 
 void MainWindow::showClock()
