@@ -11,8 +11,10 @@
 #include "platform/gui/windowposition.h"
 #include "platform/settingsstore.h"
 #include "shell/associationcontroller.h"
+#include "shell/grouppanel.h"
 #include "shell/mainmenu.h"
 #include "shell/pictures.h"
+#include "shell/textcolour.h"
 #include "shell/trayicon.h"
 #include "shell/unitpanelwidget.h"
 #include "sounds/eventsounds.h"
@@ -24,7 +26,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTime>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -44,13 +44,6 @@ constexpr int kIndicateMs = 750;
 constexpr int kQuickMenuMs = 750;
 const QString kTimersCaption = QStringLiteral("&Timers      ");
 const QString kTimerRunning = QStringLiteral("Timer Running");
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -136,7 +129,7 @@ void MainWindow::build()
     body->addWidget(buildGroupPanel());
     outer->addLayout(body, 1);
 
-    m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles();
+    m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles() << m_groupPanel->dragHandles();
     (new WindowDragger(this))->addHandles(m_dragHandles);
     // The clock also opens the menu on a right press.
     m_clock->installEventFilter(this);
@@ -257,78 +250,16 @@ QWidget *MainWindow::buildButtonColumn()
 
 QWidget *MainWindow::buildGroupPanel()
 {
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("fraGroups"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(2);
-    m_hideGroups = addLabel(panel, "lblCloseGrp", QStringLiteral("x"), tr(" Hide Groups "));
-    m_hoverLabels << m_hideGroups;
-    grid->addWidget(m_hideGroups, 0, 2, Qt::AlignRight);
-    auto *on = addLabel(panel, "lblGrpOn", tr("ON"));
-    auto *off = addLabel(panel, "lblGrpOff", tr("OFF"));
-    grid->addWidget(on, 1, 0);
-    grid->addWidget(off, 1, 1);
-    m_dragHandles << on << off;
-    for (int group = 0; group < int(m_groupNames.size()); ++group) {
-        for (const bool switchOn : {true, false}) {
-            auto *button = new QToolButton(panel);
-            button->setObjectName(QStringLiteral("%1(%2)").arg(switchOn ? u"cmdGrpOn" : u"cmdGrpOff").arg(group));
-            button->setIcon(switchOn ? Pictures::lampOn() : Pictures::lampOff());
-            button->setIconSize(QSize(16, 16));
-            Tooltips::setTip(button, switchOn ? tr("Turn Group %1 ON").arg(group + 1)
-                                              : tr("Turn Group %1 OFF").arg(group + 1));
-            m_groupButtons << button;
-            button->installEventFilter(this);
-            connect(button, &QToolButton::clicked, this,
-                    [this, group, switchOn] { Q_EMIT groupRequested(group, switchOn); });
-            grid->addWidget(button, group + 2, switchOn ? 0 : 1);
-        }
-        // The row caption above the group's name, the T button beside the
-        // caption so the name keeps the cell's whole width; the caption's
-        // access key moves to the On button.
-        auto *cell = new QWidget(panel);
-        m_delayButtons[group] = namedButton(cell, "", QStringLiteral("T"),
-                                            tr("Turns Group %1 ON, and then auto-OFF after the delay you set.")
-                                                .arg(group + 1));
-        m_delayButtons[group]->setObjectName(QStringLiteral("Command2(%1)").arg(group));
-        m_delayButtons[group]->setFixedSize(18, 14);
-        connect(m_delayButtons[group], &QPushButton::clicked, this, [this, group] {
-            clickSound();
-            Q_EMIT groupDelayRequested(group);
-        });
-        auto *lines = new QVBoxLayout(cell);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(0);
-        auto *caption = addLabel(cell, "", tr("Group &%1").arg(group + 1));
-        caption->setObjectName(QStringLiteral("lblGrpCaption(%1)").arg(group));
-        caption->setBuddy(grid->itemAtPosition(group + 2, 0)->widget());
-        m_groupNames[group] = addLabel(cell, "", QString(), tr("Use the Setup Groups button to change or update"));
-        m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
-        m_groupNames[group]->setTextFormat(Qt::PlainText);
-        auto *captionRow = new QHBoxLayout;
-        captionRow->addWidget(caption);
-        captionRow->addStretch();
-        captionRow->addWidget(m_delayButtons[group]);
-        lines->addLayout(captionRow);
-        lines->addWidget(m_groupNames[group]);
-        m_dragHandles << caption;
-        grid->addWidget(cell, group + 2, 2);
-    }
-    auto *createGroup = namedButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
-    auto *setupMacrosButton = namedButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
-    auto *setupTimers = namedButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
-    connect(createGroup, &QPushButton::clicked, this, &MainWindow::groupRecorderRequested);
-    connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
-    grid->addWidget(createGroup, 8, 0, 1, 3);
-    grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
-    connect(setupTimers, &QPushButton::clicked, this, &MainWindow::setupTimers);
-    grid->addWidget(setupTimers, 10, 0, 1, 3);
-    grid->setRowStretch(11, 1);
-    panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
-    panel->hide();
-    m_groupPanel = panel;
-    return panel;
+    m_groupPanel = new GroupPanel(m_services.sounds, this);
+    m_groupPanel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
+    connect(m_groupPanel, &GroupPanel::groupRequested, this, &MainWindow::groupRequested);
+    connect(m_groupPanel, &GroupPanel::groupPressed, this, [this] { showIndicator(true); });
+    connect(m_groupPanel, &GroupPanel::groupDelayRequested, this, &MainWindow::groupDelayRequested);
+    connect(m_groupPanel, &GroupPanel::groupRecorderRequested, this, &MainWindow::groupRecorderRequested);
+    connect(m_groupPanel, &GroupPanel::macroSetupRequested, this, &MainWindow::setupMacros);
+    connect(m_groupPanel, &GroupPanel::timersSetupRequested, this, &MainWindow::setupTimers);
+    connect(m_groupPanel, &GroupPanel::hideRequested, this, [this] { setGroupsExpanded(false); });
+    return m_groupPanel;
 }
 
 void MainWindow::wireMenu()
@@ -468,22 +399,11 @@ void MainWindow::showRowSettings()
     QPalette palette = m_quick->palette();
     palette.setColor(QPalette::Button, quickButtonColour(row.twoCheck3));
     m_quick->setPalette(palette);
-    for (QPushButton *button : m_delayButtons)
-        button->setVisible(m_preferences.delayButtonsShown());
-    for (int group = 0; group < int(m_groupNames.size()); ++group)
-        showGroupName(group, row.grpName[group]);
+    m_groupPanel->setDelayButtonsShown(m_preferences.delayButtonsShown());
+    for (int group = 0; group < GroupPanel::GroupCount; ++group)
+        m_groupPanel->showGroupName(group, row.grpName[group]);
     // Without a caption the button would have no name for a screen reader.
     m_quick->setAccessibleName(row.tenText1.isEmpty() ? tr("Quick (Panic) Button") : QString());
-}
-
-void MainWindow::showGroupName(int group, const QString &name)
-{
-    m_groupNames[group]->setText(name);
-    const QString number = QString::number(group + 1);
-    const QString spoken = name.trimmed().isEmpty() ? tr("Group %1").arg(number)
-                                                    : tr("Group %1 (%2)").arg(number, name.trimmed());
-    m_groupButtons.at(2 * group)->setAccessibleName(tr("%1 On").arg(spoken));
-    m_groupButtons.at(2 * group + 1)->setAccessibleName(tr("%1 Off").arg(spoken));
 }
 
 QString MainWindow::groupName(int index) const
@@ -581,24 +501,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *label = qobject_cast<QLabel *>(watched);
     if (label && m_hoverLabels.contains(label)) {
-        if (event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::Enter)
             setTextColour(label, Qt::red);
-            if (label == m_hideGroups)
-                label->setText(QStringLiteral("<-"));
-        } else if (event->type() == QEvent::Leave) {
+        else if (event->type() == QEvent::Leave)
             setTextColour(label, palette().color(QPalette::ButtonText));
-            if (label == m_hideGroups)
-                label->setText(QStringLiteral("x"));
-        }
     }
     if (event->type() != QEvent::MouseButtonPress)
         return QWidget::eventFilter(watched, event);
 
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool left = mouse->button() == Qt::LeftButton;
-    // The light comes on at the press, before the group is sent.
-    if (left && m_groupButtons.contains(static_cast<QWidget *>(watched)))
-        showIndicator(true);
     const bool right = mouse->button() == Qt::RightButton;
     const QPoint at = mouse->globalPosition().toPoint();
     if (watched == m_quick && right) {
@@ -622,10 +534,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_showGroups && left) {
         setGroupsExpanded(true);
-        return true;
-    }
-    if (watched == m_hideGroups && left) {
-        setGroupsExpanded(false);
         return true;
     }
     if (watched == m_icon && left) {

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/settingsstore.h"
 #include "shell/mainstate.h"
 #include "shell/trbservices.h"
 
 #include <QTimer>
 #include <QWidget>
-
-#include <array>
-#include "platform/settingsstore.h"
 
 namespace SettingKeys {
 inline constexpr SettingKey MainLeft{"Settings", "MainLeft", "500"};
@@ -15,11 +13,11 @@ inline constexpr SettingKey MainTop{"Settings", "MainTop", "500"};
 } // namespace SettingKeys
 
 class AssociationController;
+class GroupPanel;
 class MainMenu;
 class MainPreferences;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class TrayIcon;
 class UnitPanel;
 class UnitPanelWidget;
@@ -114,8 +112,6 @@ private:
     void showPreferences();
     // What follows the settings row: the quick button, the T buttons, the group names.
     void showRowSettings();
-    // The label under the group's buttons, and the buttons' spoken names.
-    void showGroupName(int group, const QString &name);
     void showTimersToggle();
     void showPortState();
     void tellPortFailure();
@@ -156,14 +152,10 @@ private:
     QLabel *m_minimize = nullptr;
     QLabel *m_exit = nullptr;
     QLabel *m_showGroups = nullptr;
-    QLabel *m_hideGroups = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_corner = nullptr;
-    QWidget *m_groupPanel = nullptr;
-    std::array<QLabel *, 6> m_groupNames{};
-    std::array<QPushButton *, 6> m_delayButtons{};
+    GroupPanel *m_groupPanel = nullptr;
     QList<QWidget *> m_dragHandles;
-    QList<QWidget *> m_groupButtons;
     QList<QLabel *> m_hoverLabels;
     QTimer m_clockTimer;
     QTimer m_indicateTimer;
