@@ -144,18 +144,12 @@ void TrbApplication::loadMainWindow()
     connect(m_main.get(), &MainWindow::portSetupRequested, this, &TrbApplication::showPortSetup);
     connect(m_main.get(), &MainWindow::monitorRequested, this, &TrbApplication::showMonitor);
     connect(m_main.get(), &MainWindow::aboutRequested, m_splash.get(), &SplashWindow::showAsAbout);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_portSetup.get(),
-            [this](bool on) { Tooltips::apply(m_portSetup.get(), on); });
-    connect(m_portSetup.get(), &PortSetupWindow::closed, m_main.get(), [this] {
-        if (m_main->isVisible())
-            m_main->activateWindow();
-    });
+    connect(m_portSetup.get(), &PortSetupWindow::closed, this, &TrbApplication::focusMainWindow);
     m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
     connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
     connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
     connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
-            [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
+    connect(m_main->menu().toolTips, &QAction::triggered, this, &TrbApplication::applyTooltips);
     buildHelpAndSounds();
     buildMacroRecorder();
     buildGroups();
@@ -168,8 +162,7 @@ void TrbApplication::loadMainWindow()
     const QPoint belowMain = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
     m_groupRecorderWindow->move(belowMain);
     m_recorder->move(belowMain);
-    Tooltips::apply(m_portSetup.get(), m_preferences->tooltipsOn());
-    Tooltips::apply(m_runMacro.get(), m_preferences->tooltipsOn());
+    applyTooltips(m_preferences->tooltipsOn());
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
                                                             m_quickSetup.get(), m_soundSetup.get()})
         Tooltips::apply(window, m_preferences->tooltipsOn());
@@ -177,6 +170,12 @@ void TrbApplication::loadMainWindow()
     if (m_port.simulated())
         showMonitor();
     becomeReady();
+}
+
+void TrbApplication::applyTooltips(bool on)
+{
+    Tooltips::apply(m_portSetup.get(), on);
+    Tooltips::apply(m_runMacro.get(), on);
 }
 
 void TrbApplication::receiveHandOver(const QByteArray &path)
@@ -220,12 +219,7 @@ void TrbApplication::buildMacroRecorder()
     m_pauseDialog = std::make_unique<PauseDialog>(m_environment.messages);
     m_macroRecorder = std::make_unique<MacroRecorder>(*m_pauseDialog);
     RecorderWindowHooks hooks;
-    hooks.showMainWindow = [this] {
-        if (m_tray->inTray())
-            m_tray->restoreFromTray();
-        else
-            m_main->show();
-    };
+    hooks.showMainWindow = [this] { m_tray->showWindow(); };
     hooks.focusMainWindow = [this] { focusMainWindow(); };
     hooks.flashOff = [this] { m_main->flashOff(); };
     hooks.resetRecorderText = [this] { m_unitPanel->resetRecorderText(); };
@@ -274,10 +268,7 @@ void TrbApplication::buildGroups()
     connect(m_groupRecorder.get(), &GroupRecorder::recordingChanged, m_main.get(), &MainWindow::setUnitOnClickSilent);
     GroupRecorderHooks recorderHooks;
     recorderHooks.showMainWindow = [this] {
-        if (m_tray->inTray())
-            m_tray->restoreFromTray();
-        else
-            m_main->show();
+        m_tray->showWindow();
         m_main->focusSink()->setFocus();
     };
     recorderHooks.focusMainWindow = [this] { focusMainWindow(); };

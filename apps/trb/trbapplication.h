@@ -125,6 +125,8 @@ private:
     void splashClosed();
     void loadMainWindow();
     void buildMainState();
+    // The windows the main window opens itself follow the tooltip preference.
+    void applyTooltips(bool on);
     void showPortSetup();
     void showMonitor();
     void closeOtherWindows();

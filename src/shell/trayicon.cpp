@@ -72,6 +72,14 @@ void TrayIcon::restoreFromTray()
     m_window->activateWindow();
 }
 
+void TrayIcon::showWindow()
+{
+    if (m_inTray)
+        restoreFromTray();
+    else
+        m_window->show();
+}
+
 void TrayIcon::hideIcon()
 {
     if (m_icon)

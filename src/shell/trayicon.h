@@ -31,6 +31,8 @@ public:
     bool inTray() const { return m_inTray; }
     void sendToTray();
     void restoreFromTray();
+    // Shows the window, from the tray when it is there.
+    void showWindow();
     // The window was minimised the ordinary way.
     void minimized() { m_inTray = false; }
     // The caption and whether the timers are on; follows the preference.

@@ -17,9 +17,6 @@ TrbShutdown::TrbShutdown(const TrbServices &services, const MainState &state, QO
 
 void TrbShutdown::run()
 {
-    if (m_done)
-        return;
-    m_done = true;
     // The windows closing now make no sound.
     m_services.sounds.setPath(TrbSound::ResizeWindow, QStringLiteral("none"));
     storeState();

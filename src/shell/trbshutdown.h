@@ -20,7 +20,7 @@ class TrbShutdown final : public QObject
 public:
     TrbShutdown(const TrbServices &services, const MainState &state, QObject *parent = nullptr);
 
-    // Once only: quitting closes the main window again, which asks again.
+    // When the main window closes.
     void run();
 
 Q_SIGNALS:
@@ -32,5 +32,4 @@ private:
 
     TrbServices m_services;
     MainState m_state;
-    bool m_done = false;
 };

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void ctrlMDoesWhatMinimizeDoes();
     void sendToTrayWithATray();
     void shutdownWritesState();
+    void shutdownFromTheTrayInItsOrder();
     void initializeTellsOnlyWhenVisible();
     void groupButtonsAskForTheirGroup();
     void portFailureIsToldOnce_data();
@@ -636,6 +637,28 @@ void TestMainWindow::shutdownWritesState()
     QCOMPARE(f.store.read(QStringLiteral("Database16"), QStringLiteral("CurrentExePath"), QString()),
              f.env.programFolder());
     QCOMPARE(f.sounds.path(TrbSound::ResizeWindow), QStringLiteral("none"));
+}
+
+// The state is stored before the other windows close, the icon goes after
+// them; quitting closes the window again, which ends nothing twice.
+void TestMainWindow::shutdownFromTheTrayInItsOrder()
+{
+    Fixture f;
+    f.trayAvailable = true;
+    f.window->show();
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::RightButton);
+    f.unitPanel->selectHouse(4);
+    QSignalSpy closing(f.window.get(), &MainWindow::closing);
+    QStringList seenByOtherWindows;
+    QObject::connect(f.shutdown.get(), &TrbShutdown::closingWindows, f.shutdown.get(), [&f, &seenByOtherWindows] {
+        seenByOtherWindows << f.stored().housCode
+                           << (f.tray->icon()->isVisible() ? QStringLiteral("icon shown") : QStringLiteral("icon gone"));
+    });
+    f.window->menu().exit->trigger();
+    f.window->close();
+    QCOMPARE(seenByOtherWindows, (QStringList{"4", "icon shown"}));
+    QVERIFY(!f.tray->icon()->isVisible());
+    QCOMPARE(closing.count(), 1);
 }
 
 void TestMainWindow::initializeTellsOnlyWhenVisible()
