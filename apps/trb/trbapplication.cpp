@@ -11,6 +11,7 @@
 #include "macros/gui/pausedialog.h"
 #include "macros/gui/runmacrowindow.h"
 #include "macros/macrorecorder.h"
+#include "panel/mainpreferences.h"
 #include "panel/unitpanel.h"
 #include "platform/fileassociation.h"
 #include "platform/filebyname.h"
@@ -24,6 +25,8 @@
 #include "shell/mainwindow.h"
 #include "shell/portsetupwindow.h"
 #include "shell/splashwindow.h"
+#include "shell/trayicon.h"
+#include "shell/trbshutdown.h"
 #include "sounds/gui/soundsetupwindow.h"
 #include "store/quickbuttonsettings.h"
 #include "store/settingsrowkeeper.h"
@@ -36,7 +39,6 @@
 #include "x10/monitortext.h"
 
 #include <QApplication>
-#include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTime>
 
@@ -101,7 +103,7 @@ void TrbApplication::splashClosed()
     if (m_splash->startsInTray()) {
         if (!m_main || !m_main->isVisible()) {
             loadMainWindow();
-            m_main->sendToTray();
+            m_tray->sendToTray();
         }
     } else if (!m_main || !m_main->isVisible()) {
         loadMainWindow();
@@ -119,32 +121,35 @@ void TrbApplication::splashClosed()
     Q_EMIT started();
 }
 
+void TrbApplication::buildMainState()
+{
+    m_unitPanel = std::make_unique<UnitPanel>(m_port, m_row->database());
+    m_preferences = std::make_unique<MainPreferences>(*m_row, m_sounds);
+    m_tray = std::make_unique<TrayIcon>(*m_preferences, m_sounds, m_environment.trayAvailable);
+}
+
 void TrbApplication::loadMainWindow()
 {
     if (m_main)
         return;
+    buildMainState();
     const TrbServices services{m_settings, *m_row, m_port, m_sounds, m_environment.messages,
                                m_environment.programFolder};
-    m_main = std::make_unique<MainWindow>(services);
-    if (m_environment.trayAvailable)
-        m_main->setTrayAvailability(m_environment.trayAvailable);
+    const MainState state{*m_unitPanel, *m_preferences, *m_tray};
+    m_main = std::make_unique<MainWindow>(services, state);
+    m_shutdown = std::make_unique<TrbShutdown>(services, state);
+    connect(m_main.get(), &MainWindow::closing, m_shutdown.get(), &TrbShutdown::run);
+    connect(m_shutdown.get(), &TrbShutdown::closingWindows, this, &TrbApplication::closeOtherWindows);
     m_portSetup = std::make_unique<PortSetupWindow>(m_port, *m_row, m_environment.messages, m_main.get());
     connect(m_main.get(), &MainWindow::portSetupRequested, this, &TrbApplication::showPortSetup);
     connect(m_main.get(), &MainWindow::monitorRequested, this, &TrbApplication::showMonitor);
     connect(m_main.get(), &MainWindow::aboutRequested, m_splash.get(), &SplashWindow::showAsAbout);
-    connect(m_main.get(), &MainWindow::closing, this, &TrbApplication::closeOtherWindows);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_portSetup.get(),
-            [this](bool on) { Tooltips::apply(m_portSetup.get(), on); });
-    connect(m_portSetup.get(), &PortSetupWindow::closed, m_main.get(), [this] {
-        if (m_main->isVisible())
-            m_main->activateWindow();
-    });
+    connect(m_portSetup.get(), &PortSetupWindow::closed, this, &TrbApplication::focusMainWindow);
     m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
     connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
     connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
     connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_runMacro.get(),
-            [this](bool on) { Tooltips::apply(m_runMacro.get(), on); });
+    connect(m_main->menu().toolTips, &QAction::triggered, this, &TrbApplication::applyTooltips);
     buildHelpAndSounds();
     buildMacroRecorder();
     buildGroups();
@@ -157,15 +162,20 @@ void TrbApplication::loadMainWindow()
     const QPoint belowMain = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
     m_groupRecorderWindow->move(belowMain);
     m_recorder->move(belowMain);
-    Tooltips::apply(m_portSetup.get(), m_main->preferences().tooltipsOn());
-    Tooltips::apply(m_runMacro.get(), m_main->preferences().tooltipsOn());
+    applyTooltips(m_preferences->tooltipsOn());
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
                                                             m_quickSetup.get(), m_soundSetup.get()})
-        Tooltips::apply(window, m_main->preferences().tooltipsOn());
+        Tooltips::apply(window, m_preferences->tooltipsOn());
 
     if (m_port.simulated())
         showMonitor();
     becomeReady();
+}
+
+void TrbApplication::applyTooltips(bool on)
+{
+    Tooltips::apply(m_portSetup.get(), on);
+    Tooltips::apply(m_runMacro.get(), on);
 }
 
 void TrbApplication::receiveHandOver(const QByteArray &path)
@@ -209,15 +219,10 @@ void TrbApplication::buildMacroRecorder()
     m_pauseDialog = std::make_unique<PauseDialog>(m_environment.messages);
     m_macroRecorder = std::make_unique<MacroRecorder>(*m_pauseDialog);
     RecorderWindowHooks hooks;
-    hooks.showMainWindow = [this] {
-        if (m_main->inTray())
-            m_main->restoreFromTray();
-        else
-            m_main->show();
-    };
+    hooks.showMainWindow = [this] { m_tray->showWindow(); };
     hooks.focusMainWindow = [this] { focusMainWindow(); };
     hooks.flashOff = [this] { m_main->flashOff(); };
-    hooks.resetRecorderText = [this] { m_main->unitPanel().resetRecorderText(); };
+    hooks.resetRecorderText = [this] { m_unitPanel->resetRecorderText(); };
     hooks.openHelp = [this](const QString &page) { openHelp(page); };
     m_recorder = std::make_unique<MacroRecorderWindow>(
         *m_macroRecorder,
@@ -225,12 +230,12 @@ void TrbApplication::buildMacroRecorder()
                                m_environment.programFolder},
         hooks);
     // Direct: while recording, the pause question comes before Dim's frame goes out.
-    connect(&m_main->unitPanel(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
+    connect(m_unitPanel.get(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
             &MacroRecorder::commandTextChanged);
     connect(m_main.get(), &MainWindow::macroRecorderRequested, m_recorder.get(), &MacroRecorderWindow::open);
     connect(m_main->menu().toolTips, &QAction::triggered, m_recorder.get(),
             [this](bool on) { Tooltips::apply(m_recorder.get(), on); });
-    Tooltips::apply(m_recorder.get(), m_main->preferences().tooltipsOn());
+    Tooltips::apply(m_recorder.get(), m_preferences->tooltipsOn());
 }
 
 void TrbApplication::buildGroups()
@@ -258,20 +263,17 @@ void TrbApplication::buildGroups()
     connect(m_main.get(), &MainWindow::groupDelayRequested, this, &TrbApplication::delayedGroup);
 
     m_groupRecorder = std::make_unique<GroupRecorder>();
-    connect(&m_main->unitPanel(), &UnitPanel::groupCommandTextChanged, m_groupRecorder.get(),
+    connect(m_unitPanel.get(), &UnitPanel::groupCommandTextChanged, m_groupRecorder.get(),
             &GroupRecorder::commandTextChanged);
     connect(m_groupRecorder.get(), &GroupRecorder::recordingChanged, m_main.get(), &MainWindow::setUnitOnClickSilent);
     GroupRecorderHooks recorderHooks;
     recorderHooks.showMainWindow = [this] {
-        if (m_main->inTray())
-            m_main->restoreFromTray();
-        else
-            m_main->show();
+        m_tray->showWindow();
         m_main->focusSink()->setFocus();
     };
     recorderHooks.focusMainWindow = [this] { focusMainWindow(); };
-    recorderHooks.clearGroupCommandText = [this] { m_main->unitPanel().clearGroupCommandText(); };
-    recorderHooks.clearRecorderCommandText = [this] { m_main->unitPanel().clearRecorderCommandText(); };
+    recorderHooks.clearGroupCommandText = [this] { m_unitPanel->clearGroupCommandText(); };
+    recorderHooks.clearRecorderCommandText = [this] { m_unitPanel->clearRecorderCommandText(); };
     recorderHooks.setMacroRecorderAside = [this] { m_recorder->setAside(); };
     // Both recorders would take the same presses.
     recorderHooks.enableMacroRecorder = [this](bool on) {
@@ -282,7 +284,7 @@ void TrbApplication::buildGroups()
     };
     recorderHooks.groupName = [this](int index) { return m_main->groupName(index); };
     recorderHooks.setGroupName = [this](int index, const QString &name) { m_main->setGroupName(index, name); };
-    recorderHooks.tooltipsOn = [this] { return m_main->preferences().tooltipsOn(); };
+    recorderHooks.tooltipsOn = [this] { return m_preferences->tooltipsOn(); };
     recorderHooks.openHelp = [this](const QString &page) { openHelp(page); };
     m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
         GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages,
@@ -333,8 +335,7 @@ void TrbApplication::buildUninstall()
             if (window)
                 window->hide();
         }
-        if (m_main->trayIcon())
-            m_main->trayIcon()->hide();
+        m_tray->hideIcon();
     };
     // Straight out: the main window's shut-down would write the settings just deleted.
     hooks.endProgram = [] { QCoreApplication::exit(0); };
@@ -348,7 +349,7 @@ void TrbApplication::buildUninstall()
 
 void TrbApplication::openHelp(const QString &page)
 {
-    m_help->setTooltipsOn(m_main->preferences().tooltipsOn());
+    m_help->setTooltipsOn(m_preferences->tooltipsOn());
     m_help->showTopic(page);
 }
 
@@ -423,7 +424,7 @@ TimersWindow &TrbApplication::timersWindow()
             TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
                                  m_environment.messages, m_environment.programFolder},
             hooks);
-        Tooltips::apply(m_timers.get(), m_main->preferences().tooltipsOn());
+        Tooltips::apply(m_timers.get(), m_preferences->tooltipsOn());
     }
     return *m_timers;
 }
@@ -439,11 +440,11 @@ void TrbApplication::playHandedOver(const QByteArray &path)
         tellPlayFailure(macro.displayName(), PlayOutcome{PlayResult::FileUnreadable, 0, macro.error()});
         return;
     }
-    if (!m_main->inTray())
+    if (!m_tray->inTray())
         m_main->show();
     focusMainWindow();
     const PlayOutcome outcome = playFromCommandLine(macro.path(), playerContext(), *m_timerTable);
-    if (m_main->inTray())
+    if (m_tray->inTray())
         m_main->hide();
     tellPlayFailure(macro.displayName(), outcome);
 }
@@ -456,7 +457,7 @@ void TrbApplication::showRunMacroWindow()
 void TrbApplication::playFromRunWindow(const QString &path)
 {
     const PlayOutcome outcome = playMacro(path, PlayerVariant::runWindow(), playerContext());
-    if (!m_main->inTray())
+    if (!m_tray->inTray())
         focusMainWindow();
     tellPlayFailure(path, outcome);
 }

@@ -32,6 +32,7 @@ class QuickSetupWindow;
 class InstanceServer;
 class MacroRecorder;
 class MacroRecorderWindow;
+class MainPreferences;
 class MainWindow;
 class PauseDialog;
 class PortSetupWindow;
@@ -40,6 +41,9 @@ class TimerScheduler;
 class TimerStatusWindow;
 class TimerTable;
 class TimersWindow;
+class TrayIcon;
+class TrbShutdown;
+class UnitPanel;
 class SettingsRowKeeper;
 class SoundPlayer;
 class SplashWindow;
@@ -83,6 +87,10 @@ public:
 
     SplashWindow *splash() const { return m_splash.get(); }
     MainWindow *mainWindow() const { return m_main.get(); }
+    // The state the main window shows; there from its loading on.
+    UnitPanel &unitPanel() { return *m_unitPanel; }
+    MainPreferences &preferences() { return *m_preferences; }
+    TrayIcon &tray() { return *m_tray; }
     PortSetupWindow *portSetup() const { return m_portSetup.get(); }
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
     RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
@@ -116,6 +124,9 @@ private:
     void becomeReady();
     void splashClosed();
     void loadMainWindow();
+    void buildMainState();
+    // The windows the main window opens itself follow the tooltip preference.
+    void applyTooltips(bool on);
     void showPortSetup();
     void showMonitor();
     void closeOtherWindows();
@@ -148,6 +159,10 @@ private:
     // Hand-overs waiting until TRB is ready, in their order.
     QByteArrayList m_pendingHandOvers;
     bool m_ready = false;
+    std::unique_ptr<UnitPanel> m_unitPanel;
+    std::unique_ptr<MainPreferences> m_preferences;
+    std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<TrbShutdown> m_shutdown;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<PauseDialog> m_pauseDialog;
     std::unique_ptr<MacroRecorder> m_macroRecorder;

@@ -3,20 +3,6 @@
 #include "sounds/eventsounds.h"
 #include "store/settingsrowkeeper.h"
 
-namespace {
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-bool isOn(const QString &field)
-{
-    return field == u"1";
-}
-
-} // namespace
-
 MainPreferences::MainPreferences(SettingsRowKeeper &row, EventSounds &sounds)
     : m_row(row)
     , m_sounds(sounds)
@@ -40,47 +26,47 @@ bool MainPreferences::tooltipsOn() const
 
 void MainPreferences::setTooltipsOn(bool on)
 {
-    m_row.change([on](SettingsRow &row) { row.check4 = flag(on); });
+    m_row.setFlag(&SettingsRow::check4, on);
 }
 
 bool MainPreferences::quickButtonShown() const
 {
-    return isOn(m_row.row().check3);
+    return SettingsRow::isOn(m_row.row().check3);
 }
 
 void MainPreferences::setQuickButtonShown(bool on)
 {
-    m_row.change([on](SettingsRow &row) { row.check3 = flag(on); });
+    m_row.setFlag(&SettingsRow::check3, on);
 }
 
 bool MainPreferences::delayButtonsShown() const
 {
-    return isOn(m_row.row().check5);
+    return SettingsRow::isOn(m_row.row().check5);
 }
 
 void MainPreferences::setDelayButtonsShown(bool on)
 {
-    m_row.change([on](SettingsRow &row) { row.check5 = flag(on); });
+    m_row.setFlag(&SettingsRow::check5, on);
 }
 
 bool MainPreferences::timersOn() const
 {
-    return isOn(m_row.row().check1);
+    return SettingsRow::isOn(m_row.row().check1);
 }
 
 void MainPreferences::setTimersOn(bool on)
 {
-    m_row.change([on](SettingsRow &row) { row.check1 = flag(on); });
+    m_row.setFlag(&SettingsRow::check1, on);
 }
 
 bool MainPreferences::groupsExpanded() const
 {
-    return isOn(m_row.row().check6);
+    return SettingsRow::isOn(m_row.row().check6);
 }
 
 void MainPreferences::setGroupsExpanded(bool on)
 {
-    m_row.change([on](SettingsRow &row) { row.check6 = flag(on); });
+    m_row.setFlag(&SettingsRow::check6, on);
 }
 
 // A stored text shorter than two characters, or with anything but "1" in a
@@ -107,6 +93,6 @@ void MainPreferences::setMinimizeSendsToTray(bool on)
 void MainPreferences::setMinimizeCharacter(int position, bool on)
 {
     QString text = minimizeText();
-    text[position] = on ? u'1' : u'0';
+    text[position] = SettingsRow::flagText(on).at(0);
     m_row.change([&text](SettingsRow &row) { row.twoCheck4 = text; });
 }

@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "groups/gui/quickbuttoncolour.h"
+#include "panel/mainpreferences.h"
+#include "panel/unitpanel.h"
 #include "platform/gui/namedcontrols.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
@@ -9,8 +11,11 @@
 #include "platform/gui/windowposition.h"
 #include "platform/settingsstore.h"
 #include "shell/associationcontroller.h"
+#include "shell/grouppanel.h"
 #include "shell/mainmenu.h"
 #include "shell/pictures.h"
+#include "shell/textcolour.h"
+#include "shell/trayicon.h"
 #include "shell/unitpanelwidget.h"
 #include "sounds/eventsounds.h"
 #include "store/quickbuttonsettings.h"
@@ -21,16 +26,13 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTime>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -43,26 +45,14 @@ constexpr int kQuickMenuMs = 750;
 const QString kTimersCaption = QStringLiteral("&Timers      ");
 const QString kTimerRunning = QStringLiteral("Timer Running");
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 } // namespace
 
-MainWindow::MainWindow(const TrbServices &services, QWidget *parent)
+MainWindow::MainWindow(const TrbServices &services, const MainState &state, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
-    , m_preferences(services.row, services.sounds)
-    , m_unitPanel(services.port, services.row.database(), this)
-    , m_trayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , m_unitPanel(state.unitPanel)
+    , m_preferences(state.preferences)
+    , m_tray(state.tray)
 {
     setObjectName(QStringLiteral("frmFire"));
     setWindowTitle(Caption);
@@ -139,7 +129,7 @@ void MainWindow::build()
     body->addWidget(buildGroupPanel());
     outer->addLayout(body, 1);
 
-    m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles();
+    m_dragHandles << m_clock << m_corner << m_unitPanelWidget->dragHandles() << m_groupPanel->dragHandles();
     (new WindowDragger(this))->addHandles(m_dragHandles);
     // The clock also opens the menu on a right press.
     m_clock->installEventFilter(this);
@@ -260,84 +250,23 @@ QWidget *MainWindow::buildButtonColumn()
 
 QWidget *MainWindow::buildGroupPanel()
 {
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("fraGroups"));
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(2);
-    m_hideGroups = addLabel(panel, "lblCloseGrp", QStringLiteral("x"), tr(" Hide Groups "));
-    m_hoverLabels << m_hideGroups;
-    grid->addWidget(m_hideGroups, 0, 2, Qt::AlignRight);
-    auto *on = addLabel(panel, "lblGrpOn", tr("ON"));
-    auto *off = addLabel(panel, "lblGrpOff", tr("OFF"));
-    grid->addWidget(on, 1, 0);
-    grid->addWidget(off, 1, 1);
-    m_dragHandles << on << off;
-    for (int group = 0; group < int(m_groupNames.size()); ++group) {
-        for (const bool switchOn : {true, false}) {
-            auto *button = new QToolButton(panel);
-            button->setObjectName(QStringLiteral("%1(%2)").arg(switchOn ? u"cmdGrpOn" : u"cmdGrpOff").arg(group));
-            button->setIcon(switchOn ? Pictures::lampOn() : Pictures::lampOff());
-            button->setIconSize(QSize(16, 16));
-            Tooltips::setTip(button, switchOn ? tr("Turn Group %1 ON").arg(group + 1)
-                                              : tr("Turn Group %1 OFF").arg(group + 1));
-            m_groupButtons << button;
-            button->installEventFilter(this);
-            connect(button, &QToolButton::clicked, this,
-                    [this, group, switchOn] { Q_EMIT groupRequested(group, switchOn); });
-            grid->addWidget(button, group + 2, switchOn ? 0 : 1);
-        }
-        // The row caption above the group's name, the T button beside the
-        // caption so the name keeps the cell's whole width; the caption's
-        // access key moves to the On button.
-        auto *cell = new QWidget(panel);
-        m_delayButtons[group] = namedButton(cell, "", QStringLiteral("T"),
-                                            tr("Turns Group %1 ON, and then auto-OFF after the delay you set.")
-                                                .arg(group + 1));
-        m_delayButtons[group]->setObjectName(QStringLiteral("Command2(%1)").arg(group));
-        m_delayButtons[group]->setFixedSize(18, 14);
-        connect(m_delayButtons[group], &QPushButton::clicked, this, [this, group] {
-            clickSound();
-            Q_EMIT groupDelayRequested(group);
-        });
-        auto *lines = new QVBoxLayout(cell);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(0);
-        auto *caption = addLabel(cell, "", tr("Group &%1").arg(group + 1));
-        caption->setObjectName(QStringLiteral("lblGrpCaption(%1)").arg(group));
-        caption->setBuddy(grid->itemAtPosition(group + 2, 0)->widget());
-        m_groupNames[group] = addLabel(cell, "", QString(), tr("Use the Setup Groups button to change or update"));
-        m_groupNames[group]->setObjectName(QStringLiteral("lblGrpLbl(%1)").arg(group));
-        m_groupNames[group]->setTextFormat(Qt::PlainText);
-        auto *captionRow = new QHBoxLayout;
-        captionRow->addWidget(caption);
-        captionRow->addStretch();
-        captionRow->addWidget(m_delayButtons[group]);
-        lines->addLayout(captionRow);
-        lines->addWidget(m_groupNames[group]);
-        m_dragHandles << caption;
-        grid->addWidget(cell, group + 2, 2);
-    }
-    auto *createGroup = namedButton(panel, "cmdCreateGr", tr("Setup Groups"), tr("Click to create and setup 'Groups'"));
-    auto *setupMacrosButton = namedButton(panel, "cmdMacroSetup", tr("Setup Macros"), tr("Create Macros"));
-    auto *setupTimers = namedButton(panel, "Command1", tr("Setup Timers"), tr("Setup and manage Timers"));
-    connect(createGroup, &QPushButton::clicked, this, &MainWindow::groupRecorderRequested);
-    connect(setupMacrosButton, &QPushButton::clicked, this, &MainWindow::setupMacros);
-    grid->addWidget(createGroup, 8, 0, 1, 3);
-    grid->addWidget(setupMacrosButton, 9, 0, 1, 3);
-    connect(setupTimers, &QPushButton::clicked, this, &MainWindow::setupTimers);
-    grid->addWidget(setupTimers, 10, 0, 1, 3);
-    grid->setRowStretch(11, 1);
-    panel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
-    panel->hide();
-    m_groupPanel = panel;
-    return panel;
+    m_groupPanel = new GroupPanel(m_services.sounds, this);
+    m_groupPanel->setFixedWidth(twipsToPixels(ExpandedWidthTwips - CollapsedWidthTwips) - 8);
+    connect(m_groupPanel, &GroupPanel::groupRequested, this, &MainWindow::groupRequested);
+    connect(m_groupPanel, &GroupPanel::groupPressed, this, [this] { showIndicator(true); });
+    connect(m_groupPanel, &GroupPanel::groupDelayRequested, this, &MainWindow::groupDelayRequested);
+    connect(m_groupPanel, &GroupPanel::groupRecorderRequested, this, &MainWindow::groupRecorderRequested);
+    connect(m_groupPanel, &GroupPanel::macroSetupRequested, this, &MainWindow::setupMacros);
+    connect(m_groupPanel, &GroupPanel::timersSetupRequested, this, &MainWindow::setupTimers);
+    connect(m_groupPanel, &GroupPanel::hideRequested, this, [this] { setGroupsExpanded(false); });
+    return m_groupPanel;
 }
 
 void MainWindow::wireMenu()
 {
     m_menu = new MainMenu(m_preferences, this);
     m_association = new AssociationController(FileAssociation(m_services.settings), m_menu->associate, this);
+    m_tray.setWindow(this, m_menu);
     connect(m_menu, &MainMenu::preferencesChanged, this, &MainWindow::showPreferences);
     connect(m_menu->exit, &QAction::triggered, this, &QWidget::close);
     connect(m_menu->setupGroup, &QAction::triggered, this, [this] {
@@ -356,7 +285,7 @@ void MainWindow::wireMenu()
     connect(m_menu->timerLog, &QAction::triggered, this, &MainWindow::timerLogRequested);
     connect(m_menu->setupTimer, &QAction::triggered, this, &MainWindow::setupTimers);
     connect(m_menu->about, &QAction::triggered, this, [this] {
-        if (!m_inTray) {
+        if (!m_tray.inTray()) {
             show();
             afterAction();
         }
@@ -396,7 +325,7 @@ void MainWindow::load()
     if (!Initialize() && m_services.port.linesFailed() && !isVisible())
         m_portNotice = m_services.port.lineFailure();
     setFixedWidth(twipsToPixels(CollapsedWidthTwips));
-    if (row.shiftG == u"1")
+    if (SettingsRow::isOn(row.shiftG))
         m_unitPanel.switchBank();
     setTimersOn(m_preferences.timersOn());
     if (m_preferences.groupsExpanded())
@@ -470,22 +399,11 @@ void MainWindow::showRowSettings()
     QPalette palette = m_quick->palette();
     palette.setColor(QPalette::Button, quickButtonColour(row.twoCheck3));
     m_quick->setPalette(palette);
-    for (QPushButton *button : m_delayButtons)
-        button->setVisible(m_preferences.delayButtonsShown());
-    for (int group = 0; group < int(m_groupNames.size()); ++group)
-        showGroupName(group, row.grpName[group]);
+    m_groupPanel->setDelayButtonsShown(m_preferences.delayButtonsShown());
+    for (int group = 0; group < GroupPanel::GroupCount; ++group)
+        m_groupPanel->showGroupName(group, row.grpName[group]);
     // Without a caption the button would have no name for a screen reader.
     m_quick->setAccessibleName(row.tenText1.isEmpty() ? tr("Quick (Panic) Button") : QString());
-}
-
-void MainWindow::showGroupName(int group, const QString &name)
-{
-    m_groupNames[group]->setText(name);
-    const QString number = QString::number(group + 1);
-    const QString spoken = name.trimmed().isEmpty() ? tr("Group %1").arg(number)
-                                                    : tr("Group %1 (%2)").arg(number, name.trimmed());
-    m_groupButtons.at(2 * group)->setAccessibleName(tr("%1 On").arg(spoken));
-    m_groupButtons.at(2 * group + 1)->setAccessibleName(tr("%1 Off").arg(spoken));
 }
 
 QString MainWindow::groupName(int index) const
@@ -507,8 +425,7 @@ void MainWindow::setTimersOn(bool on)
 {
     m_preferences.setTimersOn(on);
     showTimersToggle();
-    if (m_tray)
-        m_tray->setToolTip(trayToolTip());
+    m_tray.showTimers();
     Q_EMIT timersToggled(on);
 }
 
@@ -562,57 +479,12 @@ void MainWindow::showIndicator(bool lit)
     m_unitPanelWidget->showIndicator(lit);
 }
 
-QString MainWindow::trayToolTip() const
-{
-    return (Caption + (m_preferences.timersOn() ? tr(" (Timers ON)") : tr(" (Timers OFF)"))).left(63);
-}
-
-void MainWindow::sendToTray()
-{
-    if (!m_trayAvailable()) {
-        // No notification area: a hidden window would have no way back.
-        m_inTray = false;
-        showMinimized();
-        return;
-    }
-    if (m_preferences.soundsOn())
-        resizeSound();
-    if (!m_tray) {
-        m_tray = new QSystemTrayIcon(Pictures::programIcon(), this);
-        m_tray->setObjectName(QStringLiteral("trayIcon"));
-        m_tray->setContextMenu(m_menu);
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                restoreFromTray();
-            else if (reason == QSystemTrayIcon::Context)
-                clickSound();
-        });
-    }
-    m_tray->setToolTip(trayToolTip());
-    m_tray->show();
-    m_inTray = true;
-    hide();
-}
-
-void MainWindow::restoreFromTray()
-{
-    if (m_tray) {
-        if (m_preferences.soundsOn())
-            resizeSound();
-        m_tray->hide();
-    }
-    m_inTray = false;
-    showNormal();
-    raise();
-    activateWindow();
-}
-
 void MainWindow::minimizeClicked()
 {
     if (m_preferences.minimizeSendsToTray()) {
-        sendToTray();
+        m_tray.sendToTray();
     } else {
-        m_inTray = false;
+        m_tray.minimized();
         showMinimized();
     }
     setTextColour(m_minimize, Qt::black);
@@ -629,24 +501,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *label = qobject_cast<QLabel *>(watched);
     if (label && m_hoverLabels.contains(label)) {
-        if (event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::Enter)
             setTextColour(label, Qt::red);
-            if (label == m_hideGroups)
-                label->setText(QStringLiteral("<-"));
-        } else if (event->type() == QEvent::Leave) {
+        else if (event->type() == QEvent::Leave)
             setTextColour(label, palette().color(QPalette::ButtonText));
-            if (label == m_hideGroups)
-                label->setText(QStringLiteral("x"));
-        }
     }
     if (event->type() != QEvent::MouseButtonPress)
         return QWidget::eventFilter(watched, event);
 
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool left = mouse->button() == Qt::LeftButton;
-    // The light comes on at the press, before the group is sent.
-    if (left && m_groupButtons.contains(static_cast<QWidget *>(watched)))
-        showIndicator(true);
     const bool right = mouse->button() == Qt::RightButton;
     const QPoint at = mouse->globalPosition().toPoint();
     if (watched == m_quick && right) {
@@ -661,7 +525,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (left)
             minimizeClicked();
         else if (right)
-            sendToTray();
+            m_tray.sendToTray();
         return true;
     }
     if (watched == m_exit && left) {
@@ -670,10 +534,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_showGroups && left) {
         setGroupsExpanded(true);
-        return true;
-    }
-    if (watched == m_hideGroups && left) {
-        setGroupsExpanded(false);
         return true;
     }
     if (watched == m_icon && left) {
@@ -729,7 +589,7 @@ void MainWindow::popupMenuByKeyboard()
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && isVisible() && !m_inTray && m_preferences.soundsOn())
+    if (event->type() == QEvent::WindowStateChange && isVisible() && !m_tray.inTray() && m_preferences.soundsOn())
         resizeSound();
     QWidget::changeEvent(event);
 }
@@ -751,27 +611,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
-    m_services.sounds.setPath(TrbSound::ResizeWindow, QStringLiteral("none"));
     if (!isMinimized())
         savePosition();
-    SettingKeys::CurrentVersion.write(m_services.settings, QCoreApplication::applicationVersion());
-    SettingKeys::CurrentExePath.write(m_services.settings, m_services.programFolder);
-    const QString house = m_unitPanel.houseIndex() == UnitPanel::NoHouse ? QString()
-                                                                          : QString::number(m_unitPanel.houseIndex());
-    const QString minimizeText = m_preferences.minimizeText();
-    const bool bank = m_unitPanel.bank();
-    const bool timers = m_preferences.timersOn();
-    m_services.row.change([&](SettingsRow &row) {
-        row.housCode = house;
-        row.twoCheck4 = minimizeText;
-        row.shiftG = flag(bank);
-        row.check1 = flag(timers);
-    });
-    Q_EMIT closing();
-    if (m_tray)
-        m_tray->hide();
     event->accept();
-    QCoreApplication::quit();
+    Q_EMIT closing();
 }
 
 void MainWindow::showClock()

@@ -1,34 +1,31 @@
 #pragma once
 
-#include "panel/mainpreferences.h"
-#include "panel/unitpanel.h"
+#include "platform/settingsstore.h"
+#include "shell/mainstate.h"
 #include "shell/trbservices.h"
 
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
-#include <functional>
-#include "platform/settingsstore.h"
-
 namespace SettingKeys {
 inline constexpr SettingKey MainLeft{"Settings", "MainLeft", "500"};
 inline constexpr SettingKey MainTop{"Settings", "MainTop", "500"};
-inline constexpr SettingKey CurrentVersion{"Database16", "CurrentVersion", ""};
-inline constexpr SettingKey CurrentExePath{"Database16", "CurrentExePath", ""};
 } // namespace SettingKeys
 
 class AssociationController;
+class GroupPanel;
 class MainMenu;
+class MainPreferences;
 class QLabel;
 class QPushButton;
-class QSystemTrayIcon;
-class QToolButton;
+class TrayIcon;
+class UnitPanel;
 class UnitPanelWidget;
 
 // frmFire: TRB's main window. The unit panel on the left, a column of buttons,
 // the clock, the timer-running indicator, the expandable group panel and the
-// popup menu; it can hide itself in the notification area.
+// popup menu. It shows the state it is given and asks for the rest by signals;
+// the tray icon stands in for it while it is hidden.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
@@ -39,7 +36,7 @@ public:
     static constexpr int HeightTwips = 5250;
     static inline const QString Caption = QStringLiteral("   Torlund");
 
-    explicit MainWindow(const TrbServices &services, QWidget *parent = nullptr);
+    MainWindow(const TrbServices &services, const MainState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
     Q_DISABLE_COPY_MOVE(MainWindow)
 
@@ -47,17 +44,12 @@ public:
     // The port is opened here; the window is not shown yet, so a failure is silent.
     void load();
 
-    UnitPanel &unitPanel() { return m_unitPanel; }
-    MainPreferences &preferences() { return m_preferences; }
     MainMenu &menu() { return *m_menu; }
     QWidget *focusSink() const;
-    bool inTray() const { return m_inTray; }
 
     // Opens the port of the settings row; while the window is visible a
     // failure is told in a message box.
     bool Initialize();
-    void sendToTray();
-    void restoreFromTray();
     void setGroupsExpanded(bool expanded);
     void setTimersOn(bool on);
     // Shown and blinking while a timer's macro runs.
@@ -73,10 +65,6 @@ public:
     // Lines that stopped following are told once, now or when the window
     // next shows, with an offer to set the port up again.
     void portLinesFailed(const QString &failure);
-    // Where no notification area exists the window minimizes normally instead.
-    void setTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
-    QString trayToolTip() const;
 
 Q_SIGNALS:
     void timersToggled(bool on);
@@ -102,7 +90,7 @@ Q_SIGNALS:
     void quickSetupRequested();
     // The Help button and menu entry: the help viewer at this page of the program folder.
     void helpRequested(const QString &page);
-    // The window is closing: every other window closes now, writing its settings.
+    // The window is closing, its position stored: the program ends.
     void closing();
 
 protected:
@@ -124,8 +112,6 @@ private:
     void showPreferences();
     // What follows the settings row: the quick button, the T buttons, the group names.
     void showRowSettings();
-    // The label under the group's buttons, and the buttons' spoken names.
-    void showGroupName(int group, const QString &name);
     void showTimersToggle();
     void showPortState();
     void tellPortFailure();
@@ -146,14 +132,12 @@ private:
     QString editorPath() const;
 
     TrbServices m_services;
-    MainPreferences m_preferences;
-    UnitPanel m_unitPanel;
+    UnitPanel &m_unitPanel;
+    MainPreferences &m_preferences;
+    TrayIcon &m_tray;
     UnitPanelWidget *m_unitPanelWidget = nullptr;
     MainMenu *m_menu = nullptr;
     AssociationController *m_association = nullptr;
-    QSystemTrayIcon *m_tray = nullptr;
-    std::function<bool()> m_trayAvailable;
-    bool m_inTray = false;
     bool m_closing = false;
     // A port failure not told yet.
     QString m_portNotice;
@@ -168,14 +152,10 @@ private:
     QLabel *m_minimize = nullptr;
     QLabel *m_exit = nullptr;
     QLabel *m_showGroups = nullptr;
-    QLabel *m_hideGroups = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_corner = nullptr;
-    QWidget *m_groupPanel = nullptr;
-    std::array<QLabel *, 6> m_groupNames{};
-    std::array<QPushButton *, 6> m_delayButtons{};
+    GroupPanel *m_groupPanel = nullptr;
     QList<QWidget *> m_dragHandles;
-    QList<QWidget *> m_groupButtons;
     QList<QLabel *> m_hoverLabels;
     QTimer m_clockTimer;
     QTimer m_indicateTimer;

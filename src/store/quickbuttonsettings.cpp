@@ -27,7 +27,7 @@ QuickButtonSettings QuickButtonSettings::applied(const QString &caption, const Q
             minutes.isEmpty() ? QStringLiteral("00") : minutes,
             seconds,
             group,
-            shown ? QStringLiteral("1") : QStringLiteral("0"),
+            SettingsRow::flagText(shown),
             colour};
 }
 

@@ -40,6 +40,11 @@ constexpr SettingsRow::Column kColumns[] = {
 
 } // namespace
 
+QString SettingsRow::flagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 std::span<const SettingsRow::Column> SettingsRow::columns()
 {
     return kColumns;

@@ -40,6 +40,10 @@ struct SettingsRow
     };
     static std::span<const Column> columns();
 
+    // A yes/no column as it is stored: "1" for yes, "0" for no.
+    static QString flagText(bool on);
+    static bool isOn(const QString &field) { return field == u"1"; }
+
     QString &field(const Column &column) { return column.field(*this); }
     const QString &field(const Column &column) const;
 

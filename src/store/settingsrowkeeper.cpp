@@ -28,3 +28,8 @@ void SettingsRowKeeper::change(const std::function<void(SettingsRow &)> &edit)
         m_database->writeSettingsRow(m_row);
     Q_EMIT changed();
 }
+
+void SettingsRowKeeper::setFlag(QString SettingsRow::*column, bool on)
+{
+    change([column, on](SettingsRow &row) { row.*column = SettingsRow::flagText(on); });
+}

@@ -27,6 +27,8 @@ public:
 
     // Applies the edit, writes the row when it changed, and tells the others.
     void change(const std::function<void(SettingsRow &)> &edit);
+    // Stores a yes/no column in the text the file holds.
+    void setFlag(QString SettingsRow::*column, bool on);
 
 Q_SIGNALS:
     void changed();

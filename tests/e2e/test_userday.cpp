@@ -18,6 +18,8 @@
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "settableclock.h"
+#include "panel/mainpreferences.h"
+#include "panel/unitpanel.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
 #include "shell/portsetupwindow.h"
@@ -163,12 +165,12 @@ void TestUserDay::switchesUnitsOnHouseBInBothBanks()
     const int first = m_decoded->count();
     press(QStringLiteral("cmdOn(0)"));
     QTest::mouseClick(control<QLabel>(main, QStringLiteral("ImageSlide")), Qt::LeftButton);
-    QVERIFY(main->unitPanel().bank());
+    QVERIFY(m_trb->unitPanel().bank());
     press(QStringLiteral("cmdOn(1)"));
     QCOMPARE(decodedSince(first),
              QStringList({bits(B, false, X10::Command::UnitOn, 1), bits(B, true, X10::Command::UnitOn, 2)}));
     QTest::mouseClick(control<QLabel>(main, QStringLiteral("ImageSlide")), Qt::LeftButton);
-    QVERIFY(!main->unitPanel().bank());
+    QVERIFY(!m_trb->unitPanel().bank());
 }
 
 void TestUserDay::recordsAThreeCommandMacro()
@@ -300,7 +302,7 @@ void TestUserDay::timer1FiresAndIsLogged()
     control<QCheckBox>(&timers, QStringLiteral("chkEnable(0)"))->click();
     control(&timers, QStringLiteral("Command3"))->click();
     QVERIFY(QFileInfo::exists(file(QStringLiteral("tmr1.trb"))));
-    if (!m_trb->mainWindow()->preferences().timersOn())
+    if (!m_trb->preferences().timersOn())
         control(m_trb->mainWindow(), QStringLiteral("Check1"))->click();
     QCOMPARE(row().check1, QStringLiteral("1"));
 

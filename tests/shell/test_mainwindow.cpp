@@ -1,6 +1,8 @@
 #include "failinglines.h"
 #include "linerecorder.h"
 #include "memorysettingsstore.h"
+#include "panel/mainpreferences.h"
+#include "panel/unitpanel.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
 #include "platform/programfolder.h"
@@ -10,6 +12,8 @@
 #include "recordingwaiter.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
+#include "shell/trayicon.h"
+#include "shell/trbshutdown.h"
 #include "sounds/eventsounds.h"
 #include "store/settingsrowkeeper.h"
 #include "store/trbdatabase.h"
@@ -43,7 +47,8 @@ Q_DECLARE_METATYPE(DecodedCommand)
 
 namespace {
 
-// A main window on the simulated device with a fresh database and in-memory settings.
+// A main window on the simulated device with a fresh database and in-memory
+// settings, with the state it shows and the shut-down its closing starts.
 struct Fixture
 {
     explicit Fixture(const std::function<void(SettingsRow &)> &rowSetup = {})
@@ -58,8 +63,14 @@ struct Fixture
             if (rowSetup)
                 rowSetup(r);
         });
-        window = std::make_unique<MainWindow>(
-            TrbServices{store, *row, port, sounds, messages, env.programFolder()});
+        unitPanel = std::make_unique<UnitPanel>(port, &database);
+        preferences = std::make_unique<MainPreferences>(*row, sounds);
+        tray = std::make_unique<TrayIcon>(*preferences, sounds, [this] { return trayAvailable; });
+        const TrbServices services{store, *row, port, sounds, messages, env.programFolder()};
+        const MainState state{*unitPanel, *preferences, *tray};
+        window = std::make_unique<MainWindow>(services, state);
+        shutdown = std::make_unique<TrbShutdown>(services, state);
+        QObject::connect(window.get(), &MainWindow::closing, shutdown.get(), &TrbShutdown::run);
         window->load();
     }
     template<typename T>
@@ -87,7 +98,12 @@ struct Fixture
     FireCrackerPort port{pacer, waiter};
     std::unique_ptr<SettingsRowKeeper> row;
     QSignalSpy decoded{&port.simulator(), &SimulatedFireCracker::commandDecoded};
+    bool trayAvailable = false;
+    std::unique_ptr<UnitPanel> unitPanel;
+    std::unique_ptr<MainPreferences> preferences;
+    std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<TrbShutdown> shutdown;
 };
 
 using FixtureChange = std::function<void(Fixture &)>;
@@ -128,6 +144,7 @@ private Q_SLOTS:
     void ctrlMDoesWhatMinimizeDoes();
     void sendToTrayWithATray();
     void shutdownWritesState();
+    void shutdownFromTheTrayInItsOrder();
     void initializeTellsOnlyWhenVisible();
     void groupButtonsAskForTheirGroup();
     void portFailureIsToldOnce_data();
@@ -186,8 +203,8 @@ void TestMainWindow::buttonsSendAndPublish()
 {
     Fixture f;
     f.window->show();
-    QSignalSpy recorder(&f.window->unitPanel(), &UnitPanel::recorderCommandTextChanged);
-    QSignalSpy group(&f.window->unitPanel(), &UnitPanel::groupCommandTextChanged);
+    QSignalSpy recorder(f.unitPanel.get(), &UnitPanel::recorderCommandTextChanged);
+    QSignalSpy group(f.unitPanel.get(), &UnitPanel::groupCommandTextChanged);
 
     QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdOn(2)")), Qt::LeftButton);
     QTest::mouseClick(f.find<QToolButton>(QStringLiteral("cmdAllOff")), Qt::LeftButton);
@@ -240,7 +257,7 @@ void TestMainWindow::everyWayOfPressingSendsOnce()
     Fixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    QSignalSpy recorder(&f.window->unitPanel(), &UnitPanel::recorderCommandTextChanged);
+    QSignalSpy recorder(f.unitPanel.get(), &UnitPanel::recorderCommandTextChanged);
     auto *pressed = f.find<QToolButton>(button);
     pressed->setFocus();
     if (way == PressWay::Mouse) {
@@ -271,7 +288,7 @@ void TestMainWindow::pictureButtonsHaveSpokenNames_data()
     QTest::addColumn<QString>("name");
 
     const Change none = [](Fixture &) {};
-    const Change highBank = [](Fixture &f) { f.window->unitPanel().switchBank(); };
+    const Change highBank = [](Fixture &f) { f.unitPanel->switchBank(); };
     QTest::newRow("unit 3 On") << none << "cmdOn(2)" << "Unit 3 On";
     QTest::newRow("unit 11 Off after the bank switch") << highBank << "cmdOff(2)" << "Unit 11 Off";
     QTest::newRow("All Lights On") << none << "cmdAllOn" << "All Lights On";
@@ -335,7 +352,7 @@ void TestMainWindow::keyboardAlone()
     while (focused() != u"ImageSlide")
         key(Qt::Key_Tab);
     key(Qt::Key_Space);
-    QCOMPARE(f.window->unitPanel().unitOfRow(0), 9);
+    QCOMPARE(f.unitPanel->unitOfRow(0), 9);
     while (focused() != u"cmdOn(2)")
         key(Qt::Key_Backtab, Qt::ShiftModifier);
     key(Qt::Key_Space);
@@ -367,7 +384,7 @@ void TestMainWindow::bankSliderTwice()
     Fixture f;
     f.database.updateDescription(1, 1, QStringLiteral("Desk"));
     f.database.updateDescription(1, 9, QStringLiteral("Garden"));
-    f.window->unitPanel().selectHouse(1);
+    f.unitPanel->selectHouse(1);
     auto *slider = f.find<QLabel>(QStringLiteral("ImageSlide"));
     auto *first = f.find<QLabel>(QStringLiteral("lblDescription(0)"));
     QTest::mouseClick(slider, Qt::LeftButton);
@@ -376,7 +393,7 @@ void TestMainWindow::bankSliderTwice()
     QCOMPARE(Tooltips::tipOf(slider), QStringLiteral("Click for Units 1 thru 8"));
     QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblSlider")), Qt::LeftButton);
     QCOMPARE(first->text(), QStringLiteral("Desk"));
-    QCOMPARE(f.window->unitPanel().currentHouseByte(), QStringLiteral("01110000"));
+    QCOMPARE(f.unitPanel->currentHouseByte(), QStringLiteral("01110000"));
 }
 
 void TestMainWindow::descriptionEditing()
@@ -492,12 +509,12 @@ void TestMainWindow::timersToggle()
     QTest::mouseClick(timers, Qt::LeftButton);
     QCOMPARE(f.stored().check1, QStringLiteral("1"));
     QCOMPARE(timers->palette().color(QPalette::Button), QColor(0, 255, 0));
-    QCOMPARE(f.window->trayToolTip(), QStringLiteral("   Torlund (Timers ON)"));
+    QCOMPARE(f.tray->toolTip(), QStringLiteral("   Torlund (Timers ON)"));
     QCOMPARE(timers->text(), QStringLiteral("&Timers      "));
     QTest::mouseClick(timers, Qt::LeftButton);
     QCOMPARE(f.stored().check1, QStringLiteral("0"));
     QCOMPARE(timers->palette().color(QPalette::Button), QColor(192, 192, 192));
-    QCOMPARE(f.window->trayToolTip(), QStringLiteral("   Torlund (Timers OFF)"));
+    QCOMPARE(f.tray->toolTip(), QStringLiteral("   Torlund (Timers OFF)"));
     QCOMPARE(toggled.count(), 2);
 }
 
@@ -542,7 +559,7 @@ void TestMainWindow::timersBoxAgreesWithTheSetting()
         QCOMPARE(f.stored().check1, on ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(Tooltips::tipOf(timers), on ? QStringLiteral("Timers are ON (click to disable)")
                                              : QStringLiteral("Timers are OFF (click to enable)"));
-        QVERIFY(f.window->trayToolTip().endsWith(on ? u"(Timers ON)" : u"(Timers OFF)"));
+        QVERIFY(f.tray->toolTip().endsWith(on ? u"(Timers ON)" : u"(Timers OFF)"));
     }
     QCOMPARE(toggled.count(), 2);
 }
@@ -550,12 +567,12 @@ void TestMainWindow::timersBoxAgreesWithTheSetting()
 void TestMainWindow::sendToTrayWithoutATray()
 {
     Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("01"); });
-    f.window->setTrayAvailability([] { return false; });
+    f.trayAvailable = false;
     f.window->show();
     QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::LeftButton);
     QVERIFY2(f.window->isVisible(), "never hidden without a way back");
     QVERIFY(f.window->isMinimized());
-    QVERIFY(!f.window->inTray());
+    QVERIFY(!f.tray->inTray());
     QVERIFY(f.messages.texts().isEmpty());
 }
 
@@ -572,10 +589,10 @@ void TestMainWindow::ctrlMDoesWhatMinimizeDoes()
     QFETCH(QString, minimizeText);
     QFETCH(bool, toTray);
     Fixture f([minimizeText](SettingsRow &r) { r.twoCheck4 = minimizeText; });
-    f.window->setTrayAvailability([] { return true; });
+    f.trayAvailable = true;
     f.window->show();
     QTest::keyClick(f.window.get(), Qt::Key_M, Qt::ControlModifier);
-    QCOMPARE(f.window->inTray(), toTray);
+    QCOMPARE(f.tray->inTray(), toTray);
     QCOMPARE(f.window->isVisible(), !toTray);
     QCOMPARE(f.window->isMinimized(), !toTray);
 }
@@ -583,20 +600,20 @@ void TestMainWindow::ctrlMDoesWhatMinimizeDoes()
 void TestMainWindow::sendToTrayWithATray()
 {
     Fixture f;
-    f.window->setTrayAvailability([] { return true; });
+    f.trayAvailable = true;
     f.window->show();
     QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::RightButton);
     QVERIFY(!f.window->isVisible());
-    QVERIFY(f.window->inTray());
-    QVERIFY(f.window->trayIcon()->isVisible());
-    QCOMPARE(f.window->trayIcon()->toolTip(), QStringLiteral("   Torlund (Timers OFF)"));
+    QVERIFY(f.tray->inTray());
+    QVERIFY(f.tray->icon()->isVisible());
+    QCOMPARE(f.tray->icon()->toolTip(), QStringLiteral("   Torlund (Timers OFF)"));
     f.window->setTimersOn(true);
-    QCOMPARE(f.window->trayIcon()->toolTip(), QStringLiteral("   Torlund (Timers ON)"));
+    QCOMPARE(f.tray->icon()->toolTip(), QStringLiteral("   Torlund (Timers ON)"));
 
-    Q_EMIT f.window->trayIcon()->activated(QSystemTrayIcon::DoubleClick);
+    Q_EMIT f.tray->icon()->activated(QSystemTrayIcon::DoubleClick);
     QVERIFY(f.window->isVisible());
-    QVERIFY(!f.window->inTray());
-    QVERIFY(!f.window->trayIcon()->isVisible());
+    QVERIFY(!f.tray->inTray());
+    QVERIFY(!f.tray->icon()->isVisible());
 }
 
 void TestMainWindow::shutdownWritesState()
@@ -605,8 +622,8 @@ void TestMainWindow::shutdownWritesState()
     QSignalSpy closing(f.window.get(), &MainWindow::closing);
     f.window->show();
     f.window->move(150, 90);
-    f.window->unitPanel().selectHouse(9);
-    f.window->unitPanel().switchBank();
+    f.unitPanel->selectHouse(9);
+    f.unitPanel->switchBank();
     f.window->setTimersOn(true);
     f.window->close();
     QCOMPARE(closing.count(), 1);
@@ -620,6 +637,28 @@ void TestMainWindow::shutdownWritesState()
     QCOMPARE(f.store.read(QStringLiteral("Database16"), QStringLiteral("CurrentExePath"), QString()),
              f.env.programFolder());
     QCOMPARE(f.sounds.path(TrbSound::ResizeWindow), QStringLiteral("none"));
+}
+
+// The state is stored before the other windows close, the icon goes after
+// them; quitting closes the window again, which ends nothing twice.
+void TestMainWindow::shutdownFromTheTrayInItsOrder()
+{
+    Fixture f;
+    f.trayAvailable = true;
+    f.window->show();
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("lblMin")), Qt::RightButton);
+    f.unitPanel->selectHouse(4);
+    QSignalSpy closing(f.window.get(), &MainWindow::closing);
+    QStringList seenByOtherWindows;
+    QObject::connect(f.shutdown.get(), &TrbShutdown::closingWindows, f.shutdown.get(), [&f, &seenByOtherWindows] {
+        seenByOtherWindows << f.stored().housCode
+                           << (f.tray->icon()->isVisible() ? QStringLiteral("icon shown") : QStringLiteral("icon gone"));
+    });
+    f.window->menu().exit->trigger();
+    f.window->close();
+    QCOMPARE(seenByOtherWindows, (QStringList{"4", "icon shown"}));
+    QVERIFY(!f.tray->icon()->isVisible());
+    QCOMPARE(closing.count(), 1);
 }
 
 void TestMainWindow::initializeTellsOnlyWhenVisible()

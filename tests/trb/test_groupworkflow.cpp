@@ -11,6 +11,7 @@
 #include "pauseanswerer.h"
 #include "runningtrb.h"
 #include "shell/mainmenu.h"
+#include "panel/mainpreferences.h"
 #include "shell/mainwindow.h"
 #include "store/settingsrowkeeper.h"
 #include "store/trbdatabase.h"
@@ -277,12 +278,12 @@ void TestGroupWorkflow::delayButtonsFollowTheirPreference()
 {
     Fixture f;
     auto *t = f.control(f.main, QStringLiteral("Command2(0)"));
-    const bool shown = f.main->preferences().delayButtonsShown();
+    const bool shown = f.trb->preferences().delayButtonsShown();
     QCOMPARE(t->isVisible(), shown);
     f.main->menu().showDelay->trigger();
     QCOMPARE(t->isVisible(), !shown);
     QCOMPARE(f.main->menu().showDelay->isChecked(), !shown);
-    QCOMPARE(f.main->preferences().delayButtonsShown(), !shown);
+    QCOMPARE(f.trb->preferences().delayButtonsShown(), !shown);
 }
 
 void TestGroupWorkflow::delayButtonSwitchesOnAndOff()

@@ -7,6 +7,7 @@
 #include "shell/mainwindow.h"
 #include "shell/portsetupwindow.h"
 #include "shell/splashwindow.h"
+#include "shell/trayicon.h"
 #include "store/databaselocator.h"
 #include "store/settingsrowkeeper.h"
 #include "store/trbdatabase.h"
@@ -113,7 +114,7 @@ void TestTrbApplication::minimizeOnStartKeepsTheWindowInTheTray()
     Fixture f([](SettingsRow &r) { r.twoCheck4 = QStringLiteral("10"); r.comPort = QStringLiteral("sim"); }, true);
     f.startAndWait();
     QVERIFY(!f.trb->mainWindow()->isVisible());
-    QVERIFY(f.trb->mainWindow()->inTray());
+    QVERIFY(f.trb->tray().inTray());
     QVERIFY(f.messages.texts().isEmpty());
 }
 
@@ -123,7 +124,7 @@ void TestTrbApplication::minimizeOnStartWithoutATrayMinimizes()
     f.startAndWait();
     QVERIFY(f.trb->mainWindow()->isVisible());
     QVERIFY(f.trb->mainWindow()->isMinimized());
-    QVERIFY(!f.trb->mainWindow()->inTray());
+    QVERIFY(!f.trb->tray().inTray());
 }
 
 void TestTrbApplication::simulatedPortShowsTheMonitor()

@@ -4,6 +4,7 @@
 #include "runningtrb.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
+#include "shell/trbshutdown.h"
 
 #include <QCheckBox>
 #include <QPushButton>
