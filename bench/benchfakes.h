@@ -1,38 +1,11 @@
 #pragma once
 
+#include "corefakes.h"
+#include "platform/gui/desktoplauncher.h"
 #include "platform/gui/usermessages.h"
-#include "platform/settingsstore.h"
-#include "sounds/soundplayer.h"
 
-#include <QMap>
-
-// Stand-ins for the settings store, the sound player and the message boxes,
-// so a benchmark measures the work and not the disk, the speaker or a user.
-class Store final : public SettingsStore
-{
-public:
-    QString read(const QString &section, const QString &key, const QString &fallback) const override
-    {
-        return m_values.value(section + u'/' + key, fallback);
-    }
-    void write(const QString &section, const QString &key, const QString &value) override
-    {
-        m_values.insert(section + u'/' + key, value);
-    }
-    void deleteKey(const QString &, const QString &) override {}
-    void deleteSection(const QString &) override {}
-    void deleteApplication() override {}
-
-private:
-    QMap<QString, QString> m_values;
-};
-
-class Silence final : public SoundPlayer
-{
-public:
-    void play(const QString &) override {}
-};
-
+// Stand-ins for the message boxes and the desktop, so a benchmark measures
+// the work and not a user or another program.
 class NoMessages final : public UserMessages
 {
 public:
@@ -42,5 +15,17 @@ public:
     {
         return QMessageBox::NoButton;
     }
-    QString askText(QWidget *, const QString &, const QString &) override { return {}; }
+    QString askText(QWidget *, const QString &, const QString &, const QString & = QString()) override { return {}; }
+    QString chooseFileToSave(QWidget *, const FileDialogLook &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseFileToOpen(QWidget *, const FileDialogLook &, const QString &) override { return {}; }
+};
+
+class NoDesktop final : public DesktopLauncher
+{
+public:
+    bool openDocument(const QString &) override { return false; }
+    bool startProgram(const QString &, const QStringList &, const QString &, QString *) override { return false; }
 };

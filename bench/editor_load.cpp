@@ -63,12 +63,13 @@ int main(int argc, char *argv[])
     Store settings;
     Silence player;
     NoMessages messages;
+    NoDesktop desktop;
     EventSounds sounds(QuillmarkSounds, settings, player, folder.path());
 
     QList<double> loads;
     QList<double> edits;
     for (int run = 0; run < kRuns; ++run) {
-        EditorWindow window({sounds, settings, messages, folder.path()});
+        EditorWindow window({sounds, settings, messages, desktop, folder.path()});
         window.show();
         settle(window);
         auto *files = control<QListWidget>(window, "File1");

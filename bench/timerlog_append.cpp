@@ -4,9 +4,11 @@
 // of each block of 10,000 so that growth with the log's size shows: flat
 // blocks mean each append costs the same, however long the log already is.
 #include "benchfakes.h"
+#include "platform/gui/textprinting.h"
 #include "sounds/eventsounds.h"
 #include "timers/gui/timerlogview.h"
 #include "timers/gui/timerstatuswindow.h"
+#include "timers/timerclock.h"
 #include "timers/timerlog.h"
 
 #include <QApplication>
@@ -92,7 +94,8 @@ int main(int argc, char *argv[])
         NoMessages messages;
         EventSounds sounds(TrbSounds, store, player, folder.path());
         TimerLog log;
-        TimerStatusWindow window(log, {sounds, store, messages, folder.path()});
+        SystemTimerClock clock;
+        TimerStatusWindow window(log, {sounds, store, messages, folder.path(), clock, TextPrinting::defaultPrinter});
         window.setStatusView(false);
         window.open();
         // Painting follows between blocks, as it would between timer events.

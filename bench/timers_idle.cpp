@@ -5,7 +5,9 @@
 // those, with the loop timer looping a macro with a 10 s pause. Frames go to
 // a sender that drops them, so only the scheduler and its waits are measured.
 //   bench_timers_idle [seconds per measurement]     (default 20)
+#include "corefakes.h"
 #include "macros/macrofile.h"
+#include "sounds/eventsounds.h"
 #include "timers/timerclock.h"
 #include "timers/timerlog.h"
 #include "timers/timerscheduler.h"
@@ -92,13 +94,16 @@ int main(int argc, char *argv[])
     EventLoopWaiter waiter;
     DroppingSender sender;
     TimerLog log;
+    Store store;
+    Silence player;
+    EventSounds sounds(TrbSounds, store, player, folder);
     // Twelve hours from now: no timer comes due while measuring.
     const QString farAway = TimeText::clockText(clock.now().time().addSecs(12 * 3600));
 
     std::printf("timer scheduler, %d s per measurement, scaled to one minute\n", seconds);
     {
         TimerTable table(folder);
-        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         report("nothing enabled, master off (clock alone)", measure(seconds));
     }
     {
@@ -108,7 +113,7 @@ int main(int argc, char *argv[])
             table.setStartTime(i, farAway);
             table.setEnabled(i, true);
         }
-        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         scheduler.setMasterOn(true);
         report("six timers enabled, master on (seven sources)", measure(seconds));
         if (sender.m_sequences != 0)
@@ -117,7 +122,7 @@ int main(int argc, char *argv[])
     {
         TimerTable table(folder);
         table.setMacroName(TimerTable::Loop, QStringLiteral("cams.cro"));
-        TimerScheduler scheduler(table, log, sender, waiter, clock, SchedulerHooks{});
+        TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         table.setEnabled(TimerTable::Loop, true);
         // The loop is stopped from inside its own tick, as unchecking its box would.
         QTimer::singleShot(seconds * 1000 - 10, &table, [&] { table.setEnabled(TimerTable::Loop, false); });

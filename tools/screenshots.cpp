@@ -22,6 +22,7 @@
 #include "macros/gui/runmacrowindow.h"
 #include "macros/macrofile.h"
 #include "macros/sendcommand.h"
+#include "platform/gui/desktoplauncher.h"
 #include "platform/gui/usermessages.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
@@ -122,7 +123,12 @@ public:
         }
         return QMessageBox::NoButton;
     }
-    QString askText(QWidget *, const QString &, const QString &) override { return {}; }
+    QString askText(QWidget *, const QString &, const QString &, const QString & = QString()) override { return {}; }
+    QString chooseFileToSave(QWidget *, const FileDialogLook &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString chooseFileToOpen(QWidget *, const FileDialogLook &, const QString &) override { return {}; }
 };
 
 // Points everything TRB and Quillmark keep at a temporary folder, so the
@@ -546,10 +552,8 @@ void shootQuillmark(const QString &folder, UserMessages &messages, SoundPlayer &
     MacroPrinter printer(sounds, messages, folder);
     PrintPreviewWindow preview(printer, sounds);
     SoundSetupWindow soundSetup(SoundSetupWindow::Program::Quillmark, sounds, messages);
-    EditorHooks hooks;
-    hooks.preview = [&](const QString &report) { preview.showReport(report); };
-    hooks.showSoundSetup = [&] { soundSetup.openFromMenu(); };
-    EditorWindow editor({sounds, settings, messages, folder}, hooks);
+    SystemDesktop desktop;
+    EditorWindow editor({sounds, settings, messages, desktop, folder});
     editor.show();
 
     // Loaded as the user loads a macro: a double-click in the file list.
@@ -563,14 +567,14 @@ void shootQuillmark(const QString &folder, UserMessages &messages, SoundPlayer &
     Q_EMIT files->itemDoubleClicked(evening);
     shooter.shoot(QStringLiteral("quillmark-main"), QStringLiteral("frmMain"), &editor);
 
-    hooks.preview(editor.buildReport());
+    preview.showReport(editor.buildReport());
     shooter.shoot(QStringLiteral("quillmark-preview"), QStringLiteral("frmPreview"), &preview);
     preview.hide();
 
     shooter.shootModal(QStringLiteral("quillmark-seconds"), QStringLiteral("frmDelay"),
                        [&] { click(&editor, QStringLiteral("cmdCalc"), shooter); });
 
-    hooks.showSoundSetup();
+    soundSetup.openFromMenu();
     shooter.shoot(QStringLiteral("quillmark-sounds"), QStringLiteral("frmPrefSetup"), &soundSetup);
     soundSetup.close();
     editor.hide();

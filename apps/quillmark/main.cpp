@@ -1,3 +1,4 @@
+#include "platform/gui/desktoplauncher.h"
 #include "platform/gui/usermessages.h"
 #include "platform/programfolder.h"
 #include "quillmarkapplication.h"
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     }
     MessageBoxes messages;
     EffectSoundPlayer player;
-    QuillmarkApplication quillmark({folder, messages, player});
+    SystemDesktop desktop;
+    QuillmarkApplication quillmark({folder, messages, player, desktop});
     quillmark.editor().show();
     return app.exec();
 }

@@ -6,13 +6,11 @@ QuillmarkApplication::QuillmarkApplication(const Environment &environment)
     , m_preview(m_printer, m_sounds)
     , m_soundSetup(SoundSetupWindow::Program::Quillmark, m_sounds, environment.messages)
 {
-    EditorHooks hooks = environment.hooks;
-    if (!hooks.print)
-        hooks.print = [this](const QString &report) { m_printer.print(m_editor.get(), report); };
-    if (!hooks.preview)
-        hooks.preview = [this](const QString &report) { m_preview.showReport(report); };
-    if (!hooks.showSoundSetup)
-        hooks.showSoundSetup = [this] { m_soundSetup.openFromMenu(); };
-    m_editor = std::make_unique<EditorWindow>(
-        EditorServices{m_sounds, m_settings, environment.messages, environment.programFolder}, hooks);
+    m_editor = std::make_unique<EditorWindow>(EditorServices{m_sounds, m_settings, environment.messages,
+                                                             environment.desktop, environment.programFolder});
+    QObject::connect(m_editor.get(), &EditorWindow::printRequested, m_editor.get(),
+                     [this](const QString &report) { m_printer.print(m_editor.get(), report); });
+    QObject::connect(m_editor.get(), &EditorWindow::previewRequested, &m_preview, &PrintPreviewWindow::showReport);
+    QObject::connect(m_editor.get(), &EditorWindow::soundSetupRequested, &m_soundSetup,
+                     &SoundSetupWindow::openFromMenu);
 }

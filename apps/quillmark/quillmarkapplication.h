@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DesktopLauncher;
 class SoundPlayer;
 class UserMessages;
 
@@ -22,8 +23,7 @@ public:
         QString programFolder;
         UserMessages &messages;
         SoundPlayer &soundPlayer;
-        // Replacements for the desktop's dialogs and actions; empty ones stay the desktop's.
-        EditorHooks hooks = {};
+        DesktopLauncher &desktop;
     };
 
     explicit QuillmarkApplication(const Environment &environment);

@@ -16,9 +16,11 @@
 #include "platform/fileassociation.h"
 #include "platform/filebyname.h"
 #include "platform/gui/startupprobe.h"
+#include "platform/gui/textprinting.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/usermessages.h"
+#include "platform/gui/visibilitywatch.h"
 #include "platform/singleinstance.h"
 #include "shell/devicemonitorwindow.h"
 #include "shell/mainmenu.h"
@@ -39,6 +41,7 @@
 #include "x10/monitortext.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTextStream>
 #include <QTime>
 
@@ -202,33 +205,30 @@ void TrbApplication::becomeReady()
 
 PlayerContext TrbApplication::playerContext()
 {
-    PlayerContext context{m_port, m_waiter};
-    context.indicator = [this](bool lit) {
-        if (m_main)
-            m_main->showIndicator(lit);
-    };
-    context.playCommandSound = [this] { m_sounds.play(TrbSound::MacroSendsCommand); };
-    // The timers window's "Sound on each command in macro" box keeps its state here.
-    context.macroSoundOption = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
-    context.clickSoundsOn = [this] { return m_sounds.masterOn(); };
-    return context;
+    // The timers window's "Sound on each command in macro" box keeps its state in the settings.
+    return PlayerContext{m_port, m_waiter, &m_playIndicator, &m_sounds, &m_settings};
 }
 
 void TrbApplication::buildMacroRecorder()
 {
+    connect(&m_playIndicator, &PlayIndicator::lit, m_main.get(), &MainWindow::showIndicator);
     m_pauseDialog = std::make_unique<PauseDialog>(m_environment.messages);
     m_macroRecorder = std::make_unique<MacroRecorder>(*m_pauseDialog);
-    RecorderWindowHooks hooks;
-    hooks.showMainWindow = [this] { m_tray->showWindow(); };
-    hooks.focusMainWindow = [this] { focusMainWindow(); };
-    hooks.flashOff = [this] { m_main->flashOff(); };
-    hooks.resetRecorderText = [this] { m_unitPanel->resetRecorderText(); };
-    hooks.openHelp = [this](const QString &page) { openHelp(page); };
+    // Quillmark beside this program.
+    const QString editorPath = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark");
     m_recorder = std::make_unique<MacroRecorderWindow>(
-        *m_macroRecorder,
-        RecorderWindowServices{playerContext(), m_sounds, m_settings, m_environment.messages,
-                               m_environment.programFolder},
-        hooks);
+        *m_macroRecorder, RecorderWindowServices{playerContext(), m_sounds, m_settings, m_environment.messages,
+                                                 m_environment.programFolder, editorPath});
+    connect(m_recorder.get(), &MacroRecorderWindow::showMainWindowRequested, this, [this] {
+        m_tray->showWindow();
+    });
+    connect(m_recorder.get(), &MacroRecorderWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
+    connect(m_recorder.get(), &MacroRecorderWindow::flashOffRequested, m_main.get(), &MainWindow::flashOff);
+    connect(m_recorder.get(), &MacroRecorderWindow::recorderTextResetRequested, m_unitPanel.get(),
+            &UnitPanel::resetRecorderText);
+    connect(m_recorder.get(), &MacroRecorderWindow::helpRequested, this, &TrbApplication::openHelp);
+    connect(m_recorder.get(), &MacroRecorderWindow::editorRequested, this,
+            [this, editorPath] { QProcess::startDetached(editorPath, {}, m_environment.programFolder); });
     // Direct: while recording, the pause question comes before Dim's frame goes out.
     connect(m_unitPanel.get(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
             &MacroRecorder::commandTextChanged);
@@ -240,18 +240,18 @@ void TrbApplication::buildMacroRecorder()
 
 void TrbApplication::buildGroups()
 {
-    GroupSwitchHooks switchHooks;
-    switchHooks.mainWindowVisible = [this] { return m_main->isVisible(); };
-    switchHooks.clickSoundsOn = [this] { return m_sounds.masterOn(); };
-    switchHooks.playClick = [this] { m_sounds.play(TrbSound::ButtonClick); };
-    switchHooks.flashing = [this](bool on) {
+    m_groupSwitch = std::make_unique<GroupSwitch>(m_environment.programFolder, m_port, m_waiter, m_sounds);
+    m_groupSwitch->setMainWindowVisible(m_main->isVisible());
+    connect(new VisibilityWatch(m_main.get()), &VisibilityWatch::visibleChanged, m_groupSwitch.get(),
+            &GroupSwitch::setMainWindowVisible);
+    connect(m_groupSwitch.get(), &GroupSwitch::sending, m_main.get(), [this](bool on) {
         if (on)
             m_main->startFlashing();
         else
             m_main->flashOff();
-    };
-    switchHooks.focusMainWindow = [this] { m_main->focusSink()->setFocus(); };
-    m_groupSwitch = std::make_unique<GroupSwitch>(m_environment.programFolder, m_port, m_waiter, switchHooks);
+    });
+    connect(m_groupSwitch.get(), &GroupSwitch::focusMainWindowRequested, m_main.get(),
+            [this] { m_main->focusSink()->setFocus(); });
     connect(m_main.get(), &MainWindow::groupRequested, this, [this](int index, bool switchOn) {
         if (switchOn)
             m_groupSwitch->switchOn(index);
@@ -266,30 +266,29 @@ void TrbApplication::buildGroups()
     connect(m_unitPanel.get(), &UnitPanel::groupCommandTextChanged, m_groupRecorder.get(),
             &GroupRecorder::commandTextChanged);
     connect(m_groupRecorder.get(), &GroupRecorder::recordingChanged, m_main.get(), &MainWindow::setUnitOnClickSilent);
-    GroupRecorderHooks recorderHooks;
-    recorderHooks.showMainWindow = [this] {
+    m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
+        GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages, *m_row,
+                              *m_preferences, m_environment.programFolder});
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::showMainWindowRequested, this, [this] {
         m_tray->showWindow();
         m_main->focusSink()->setFocus();
-    };
-    recorderHooks.focusMainWindow = [this] { focusMainWindow(); };
-    recorderHooks.clearGroupCommandText = [this] { m_unitPanel->clearGroupCommandText(); };
-    recorderHooks.clearRecorderCommandText = [this] { m_unitPanel->clearRecorderCommandText(); };
-    recorderHooks.setMacroRecorderAside = [this] { m_recorder->setAside(); };
-    // Both recorders would take the same presses.
-    recorderHooks.enableMacroRecorder = [this](bool on) {
-        if (!on && m_recorder->isVisible())
-            m_recorder->setEnabled(false);
-        else if (on)
-            m_recorder->setEnabled(true);
-    };
-    recorderHooks.groupName = [this](int index) { return m_main->groupName(index); };
-    recorderHooks.setGroupName = [this](int index, const QString &name) { m_main->setGroupName(index, name); };
-    recorderHooks.tooltipsOn = [this] { return m_preferences->tooltipsOn(); };
-    recorderHooks.openHelp = [this](const QString &page) { openHelp(page); };
-    m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
-        GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages,
-                              m_environment.programFolder},
-        recorderHooks);
+    });
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::focusMainWindowRequested, this,
+            &TrbApplication::focusMainWindow);
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::groupCommandTextClearRequested, m_unitPanel.get(),
+            &UnitPanel::clearGroupCommandText);
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::recorderCommandTextClearRequested,
+            m_unitPanel.get(), &UnitPanel::clearRecorderCommandText);
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderAsideRequested, m_recorder.get(),
+            &MacroRecorderWindow::setAside);
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderEnableRequested, m_recorder.get(),
+            [this](bool on) {
+                if (!on && m_recorder->isVisible())
+                    m_recorder->setEnabled(false);
+                else if (on)
+                    m_recorder->setEnabled(true);
+            });
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::helpRequested, this, &TrbApplication::openHelp);
     connect(m_main.get(), &MainWindow::groupRecorderRequested, m_groupRecorderWindow.get(),
             &GroupRecorderWindow::open);
     // Opening the macro recorder ends group recording.
@@ -300,8 +299,9 @@ void TrbApplication::buildGroups()
         if (m_main->isVisible())
             m_main->focusSink()->setFocus();
     });
-    m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages,
-                                                      QuickSetupWindow::Hooks{[this] { focusMainWindow(); }, [this](const QString &page) { openHelp(page); }});
+    m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages);
+    connect(m_quickSetup.get(), &QuickSetupWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
+    connect(m_quickSetup.get(), &QuickSetupWindow::helpRequested, this, &TrbApplication::openHelp);
     connect(m_main.get(), &MainWindow::quickSetupRequested, m_quickSetup.get(), &QuickSetupWindow::openSetup);
     connect(m_main->menu().setupQuick, &QAction::triggered, m_quickSetup.get(), &QuickSetupWindow::openFromMenu);
     for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
@@ -328,22 +328,19 @@ void TrbApplication::buildHelpAndSounds()
 void TrbApplication::buildUninstall()
 {
     m_association = std::make_unique<FileAssociation>(m_settings);
-    UninstallHooks hooks;
-    hooks.closeProgramWindows = [this] {
+    m_uninstall = std::make_unique<UninstallWindow>(UninstallWindow::Services{
+        m_settings, *m_association, m_environment.messages, m_waiter, m_environment.programFolder});
+    connect(m_uninstall.get(), &UninstallWindow::closeProgramWindowsRequested, this, [this] {
         for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get(),
                                                                 m_portSetup.get(), m_timers.get(), m_runMacro.get()}) {
             if (window)
                 window->hide();
         }
         m_tray->hideIcon();
-    };
+    });
     // Straight out: the main window's shut-down would write the settings just deleted.
-    hooks.endProgram = [] { QCoreApplication::exit(0); };
-    hooks.settingsDeleted = [this] { m_settings.seal(); };
-    m_uninstall = std::make_unique<UninstallWindow>(
-        UninstallWindow::Services{m_settings, *m_association, m_environment.messages, m_waiter,
-                                  m_environment.programFolder},
-        hooks);
+    connect(m_uninstall.get(), &UninstallWindow::endProgramRequested, this, [] { QCoreApplication::exit(0); });
+    connect(m_uninstall.get(), &UninstallWindow::settingsDeleted, this, [this] { m_settings.seal(); });
     connect(m_main->menu().uninstall, &QAction::triggered, m_uninstall.get(), &UninstallWindow::openFresh);
 }
 
@@ -364,18 +361,13 @@ void TrbApplication::delayedGroup(int index)
 void TrbApplication::buildTimers()
 {
     m_timerTable = std::make_unique<TimerTable>(m_environment.programFolder);
-    SchedulerHooks schedulerHooks;
-    schedulerHooks.indicator = [this](bool lit) { m_main->showIndicator(lit); };
-    schedulerHooks.timerRunning = [this](bool on) { m_main->setTimerRunning(on); };
-    schedulerHooks.playTimerStartSound = [this] { m_sounds.play(TrbSound::TimerStarts); };
-    schedulerHooks.playCommandSound = [this] { m_sounds.play(TrbSound::MacroSendsCommand); };
-    schedulerHooks.tellPlayFailure = [this](const QString &message) {
-        m_environment.messages.inform(m_timers && m_timers->isVisible() ? m_timers.get() : nullptr, message);
-    };
-    schedulerHooks.soundOnTimerStart = [this] { return SettingKeys::TimerTsound.read(m_settings) == u"1"; };
-    schedulerHooks.soundOnEachCommand = [this] { return SettingKeys::TimerMsound.read(m_settings) == u"1"; };
     m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
-                                                   schedulerHooks);
+                                                   m_sounds, m_settings);
+    connect(m_scheduler.get(), &TimerScheduler::indicatorChanged, m_main.get(), &MainWindow::showIndicator);
+    connect(m_scheduler.get(), &TimerScheduler::timerRunningChanged, m_main.get(), &MainWindow::setTimerRunning);
+    connect(m_scheduler.get(), &TimerScheduler::listPlayFailed, this, [this](const QString &message) {
+        m_environment.messages.inform(m_timers && m_timers->isVisible() ? m_timers.get() : nullptr, message);
+    });
 
     // The table and the panes are ready from the start; the windows that show
     // them are built when first asked for, which keeps start-up light.
@@ -395,16 +387,15 @@ void TrbApplication::buildTimers()
 TimerStatusWindow &TrbApplication::timerStatus()
 {
     if (!m_timerStatus) {
-        TimerStatusHooks hooks;
-        hooks.focusAfterClose = [this] {
+        m_timerStatus = std::make_unique<TimerStatusWindow>(
+            m_timerLog, TimerStatusServices{m_sounds, m_settings, m_environment.messages, m_environment.programFolder,
+                                            m_timerClock, TextPrinting::defaultPrinter});
+        connect(m_timerStatus.get(), &TimerStatusWindow::closed, this, [this] {
             if (m_timers && m_timers->isVisible())
                 m_timers->activateWindow();
             else
                 focusMainWindow();
-        };
-        m_timerStatus = std::make_unique<TimerStatusWindow>(
-            m_timerLog, TimerStatusServices{m_sounds, m_settings, m_environment.messages, m_environment.programFolder},
-            hooks);
+        });
     }
     return *m_timerStatus;
 }
@@ -412,18 +403,16 @@ TimerStatusWindow &TrbApplication::timerStatus()
 TimersWindow &TrbApplication::timersWindow()
 {
     if (!m_timers) {
-        TimersWindowHooks hooks;
-        hooks.focusMainWindow = [this] { focusMainWindow(); };
-        hooks.showLog = [this] { timerStatus().open(); };
-        hooks.openHelp = [this](const QString &page) { openHelp(page); };
-        hooks.unloadLogIfHidden = [this] {
-            if (!timerStatus().isVisible())
-                timerStatus().unload();
-        };
         m_timers = std::make_unique<TimersWindow>(
             TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
-                                 m_environment.messages, m_environment.programFolder},
-            hooks);
+                                 m_environment.messages, m_environment.programFolder});
+        connect(m_timers.get(), &TimersWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
+        connect(m_timers.get(), &TimersWindow::logRequested, this, [this] { timerStatus().open(); });
+        connect(m_timers.get(), &TimersWindow::helpRequested, this, &TrbApplication::openHelp);
+        connect(m_timers.get(), &TimersWindow::hiddenLogUnloadRequested, this, [this] {
+            if (!timerStatus().isVisible())
+                timerStatus().unload();
+        });
         Tooltips::apply(m_timers.get(), m_preferences->tooltipsOn());
     }
     return *m_timers;

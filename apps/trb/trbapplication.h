@@ -154,6 +154,8 @@ private:
     EventLoopWaiter m_waiter;
     FireCrackerPort m_port;
     EventSounds m_sounds;
+    // The light of the macros played from the windows and handed over.
+    PlayIndicator m_playIndicator;
     std::unique_ptr<InstanceServer> m_ownInstanceServer;
     InstanceServer *m_instanceServer;
     // Hand-overs waiting until TRB is ready, in their order.

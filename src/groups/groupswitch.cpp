@@ -1,25 +1,25 @@
 #include "groupswitch.h"
 
 #include "groups/groupsender.h"
+#include "sounds/eventsounds.h"
+#include "sounds/soundevents.h"
 #include "store/quickbuttonsettings.h"
 #include "x10/waiter.h"
 
-GroupSwitch::GroupSwitch(const QString &programFolder, X10Sender &sender, Waiter &waiter, GroupSwitchHooks hooks)
-    : m_programFolder(programFolder)
+GroupSwitch::GroupSwitch(const QString &programFolder, X10Sender &sender, Waiter &waiter, EventSounds &sounds,
+                         QObject *parent)
+    : QObject(parent)
+    , m_programFolder(programFolder)
     , m_sender(sender)
     , m_waiter(waiter)
-    , m_hooks(std::move(hooks))
+    , m_sounds(sounds)
 {
 }
 
-bool GroupSwitch::mainWindowVisible() const
+void GroupSwitch::focusMainWindow()
 {
-    return m_hooks.mainWindowVisible && m_hooks.mainWindowVisible();
-}
-
-bool GroupSwitch::clickSoundsOn() const
-{
-    return m_hooks.clickSoundsOn && m_hooks.clickSoundsOn();
+    if (m_mainWindowVisible)
+        Q_EMIT focusMainWindowRequested();
 }
 
 void GroupSwitch::switchOn(int index)
@@ -34,18 +34,15 @@ void GroupSwitch::switchOff(int index)
 
 void GroupSwitch::run(int index, bool on)
 {
-    if (clickSoundsOn() && mainWindowVisible() && m_hooks.playClick)
-        m_hooks.playClick();
-    if (m_hooks.flashing)
-        m_hooks.flashing(true);
+    if (m_mainWindowVisible)
+        m_sounds.playIfEnabled(TrbSound::ButtonClick);
+    Q_EMIT sending(true);
     if (on)
         Groups::switchOn(m_programFolder, index, m_sender, m_waiter);
     else
         Groups::switchOff(m_programFolder, index, m_sender, m_waiter);
-    if (mainWindowVisible() && m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
-    if (m_hooks.flashing)
-        m_hooks.flashing(false);
+    focusMainWindow();
+    Q_EMIT sending(false);
 }
 
 void GroupSwitch::switchOnFor(int index, double seconds)
@@ -60,14 +57,12 @@ void GroupSwitch::runQuick(const QuickButtonSettings &settings)
     const std::optional<int> index = settings.groupIndex();
     if (!index)
         return;
-    if (mainWindowVisible() && m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    focusMainWindow();
     const double seconds = settings.secondsBeforeOff();
     switchOn(*index);
     if (seconds == 0)
         return;
     m_waiter.waitSeconds(seconds);
     switchOff(*index);
-    if (clickSoundsOn() && m_hooks.playClick)
-        m_hooks.playClick();
+    m_sounds.playIfEnabled(TrbSound::ButtonClick);
 }

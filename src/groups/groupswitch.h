@@ -1,33 +1,27 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
-#include <functional>
-
+class EventSounds;
 class Waiter;
 class X10Sender;
 struct QuickButtonSettings;
 
-// What switching a group does around the sending: the click sound, the
-// flashing indicator and the main window's focus. An empty hook does nothing.
-struct GroupSwitchHooks
-{
-    std::function<bool()> mainWindowVisible;
-    // "Sound on button clicks".
-    std::function<bool()> clickSoundsOn;
-    std::function<void()> playClick;
-    // On: the indicator flashes; off: it stops and shows the idle picture.
-    std::function<void(bool)> flashing;
-    // Moves the keyboard focus to the main window's focus sink.
-    std::function<void()> focusMainWindow;
-};
-
 // Group On and Off as the main window's buttons run them, and the two timed
-// uses of a group: the T button's On-delay-Off and the quick routine.
-class GroupSwitch final
+// uses of a group: the T button's On-delay-Off and the quick routine. Around
+// the sending it plays the click, while the main window is visible and the
+// click sounds are on, and announces the sending and where the focus goes.
+class GroupSwitch final : public QObject
 {
+    Q_OBJECT
+
 public:
-    GroupSwitch(const QString &programFolder, X10Sender &sender, Waiter &waiter, GroupSwitchHooks hooks);
+    GroupSwitch(const QString &programFolder, X10Sender &sender, Waiter &waiter, EventSounds &sounds,
+                QObject *parent = nullptr);
+
+    // Whether the main window is visible, kept up to date by its owner.
+    void setMainWindowVisible(bool visible) { m_mainWindowVisible = visible; }
 
     void switchOn(int index);
     void switchOff(int index);
@@ -36,13 +30,19 @@ public:
     // The quick routine: nothing happens for a stored group that is not 1 to 6.
     void runQuick(const QuickButtonSettings &settings);
 
+Q_SIGNALS:
+    // On: a group's frames are about to go out (the indicator flashes); off: they went.
+    void sending(bool on);
+    // The keyboard focus goes back to the visible main window.
+    void focusMainWindowRequested();
+
 private:
     void run(int index, bool on);
-    bool mainWindowVisible() const;
-    bool clickSoundsOn() const;
+    void focusMainWindow();
 
     QString m_programFolder;
     X10Sender &m_sender;
     Waiter &m_waiter;
-    GroupSwitchHooks m_hooks;
+    EventSounds &m_sounds;
+    bool m_mainWindowVisible = false;
 };

@@ -2,6 +2,8 @@
 
 #include "macros/macrofile.h"
 #include "macros/macrofilereader.h"
+#include "sounds/eventsounds.h"
+#include "sounds/soundevents.h"
 #include "x10/waiter.h"
 #include "x10/x10sender.h"
 
@@ -100,6 +102,11 @@ double PlayerVariant::waitFor(double storedPause) const
     return wait < minimumWait ? shortWait.value_or(minimumWait) : wait;
 }
 
+bool commandSoundOption(const PlayerContext &context)
+{
+    return !context.settings || SettingKeys::TimerMsound.read(*context.settings) == u"1";
+}
+
 PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,
                       std::optional<double> fixedPause)
 {
@@ -114,14 +121,16 @@ PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const P
     if (!opened)
         return {PlayResult::FileUnreadable, 0, reader.errorString()};
 
+    // Read at each command: the options may change while a long macro plays.
+    const auto macroSoundOption = [&] { return commandSoundOption(context); };
     const auto soundAllowed = [&] {
         switch (variant.sound) {
         case PlayerVariant::SoundCondition::Never:
             return false;
         case PlayerVariant::SoundCondition::MacroSoundOption:
-            return context.macroSoundOption();
+            return macroSoundOption();
         case PlayerVariant::SoundCondition::MacroSoundOptionAndClickSounds:
-            return context.macroSoundOption() && context.clickSoundsOn();
+            return macroSoundOption() && context.sounds->masterOn();
         }
         return false;
     };
@@ -147,8 +156,8 @@ PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const P
                     return {PlayResult::Stopped};
                 break;
             case Step::Sound:
-                if (!quiet && context.playCommandSound && soundAllowed())
-                    context.playCommandSound();
+                if (!quiet && context.sounds && soundAllowed())
+                    context.sounds->play(TrbSound::MacroSendsCommand);
                 break;
             case Step::Wait:
                 context.waiter.waitSeconds(action.seconds);
@@ -156,7 +165,7 @@ PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const P
             case Step::Lit:
             case Step::Idle:
                 if (context.indicator)
-                    context.indicator(action.step == Step::Lit);
+                    context.indicator->show(action.step == Step::Lit);
                 break;
             case Step::Read:
                 // Never send a frame built from anything but 16 binary digits.

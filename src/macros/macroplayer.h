@@ -1,11 +1,20 @@
 #pragma once
 
+#include "platform/settingsstore.h"
+
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+namespace SettingKeys {
+// The timers window's "Sound on each command in macro", which every player follows.
+inline constexpr SettingKey TimerMsound{"Sounds", "TimerMsound", "1"};
+} // namespace SettingKeys
+
+class EventSounds;
 class Waiter;
 class X10Sender;
 
@@ -59,21 +68,43 @@ struct PlayerVariant
     double waitFor(double storedPause) const;
 };
 
-// What a player touches besides the port: the waits, the indicator light and
-// the sound, and the two switches the sound depends on.
+// The indicator light a play switches on and off around each command;
+// whoever shows the light connects to lit.
+class PlayIndicator final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    void show(bool on) { Q_EMIT lit(on); }
+
+Q_SIGNALS:
+    void lit(bool on);
+};
+
+// What a player touches besides the port: the waits, the indicator light,
+// and the sounds with the switches they depend on.
 struct PlayerContext
 {
     X10Sender &sender;
     Waiter &waiter;
-    std::function<void(bool lit)> indicator = {};
-    std::function<void()> playCommandSound = {};
-    std::function<bool()> macroSoundOption = [] { return true; };
-    std::function<bool()> clickSoundsOn = [] { return true; };
+    // None: no light.
+    PlayIndicator *indicator = nullptr;
+    // The "Macro sends command" sound and the click sounds' master switch;
+    // none: no sound.
+    EventSounds *sounds = nullptr;
+    // Where "Sound on each command in macro" is kept; none: on.
+    const SettingsStore *settings = nullptr;
     // The first command goes without the command sound: a timer's start sound has just played.
     bool quietFirstCommand = false;
     // Asked by the Check step before each command.
     std::function<bool()> keepPlaying = [] { return true; };
 };
+
+// "Sound on each command in macro" as the context's settings keep it; on
+// where there are none.
+bool commandSoundOption(const PlayerContext &context);
 
 enum class PlayResult { Completed, FileUnreadable, BadLine, Stopped };
 

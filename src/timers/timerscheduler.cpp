@@ -1,5 +1,7 @@
 #include "timerscheduler.h"
 
+#include "sounds/eventsounds.h"
+#include "sounds/soundevents.h"
 #include "timers/schedulertexts.h"
 #include "timers/timerclock.h"
 #include "timers/timerlog.h"
@@ -21,15 +23,22 @@ bool macroExists(const QString &path)
 } // namespace
 
 TimerScheduler::TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &sender, Waiter &waiter,
-                               const TimerClock &clock, SchedulerHooks hooks, QObject *parent)
+                               const TimerClock &clock, EventSounds &sounds, const SettingsStore &settings,
+                               QObject *parent)
     : QObject(parent)
     , m_table(table)
     , m_log(log)
     , m_sender(sender)
     , m_waiter(waiter)
     , m_clock(clock)
-    , m_hooks(std::move(hooks))
+    , m_sounds(sounds)
+    , m_settings(settings)
 {
+    connect(&m_timerIndicator, &PlayIndicator::lit, this, &TimerScheduler::indicatorChanged);
+    connect(&m_loopIndicator, &PlayIndicator::lit, this, [this](bool lit) {
+        if (m_table.flashMainWindow())
+            Q_EMIT indicatorChanged(lit);
+    });
     const auto setUp = [this](QTimer &source, const QString &name, auto tick) {
         source.setParent(this);
         source.setObjectName(name);
@@ -103,10 +112,10 @@ void TimerScheduler::runTimer(int index, const TimerEntry &entry)
         m_log.append(SchedulerText::missingFileEntry(index, entry.macroName, nowText()));
         return;
     }
-    const bool startSound = m_hooks.soundOnTimerStart && m_hooks.soundOnTimerStart();
+    const bool startSound = SettingKeys::TimerTsound.read(m_settings) == u"1";
     const auto playStartSound = [&] {
-        if (startSound && m_hooks.playTimerStartSound)
-            m_hooks.playTimerStartSound();
+        if (startSound)
+            m_sounds.play(TrbSound::TimerStarts);
     };
     playStartSound();
     m_log.append(SchedulerText::startEntry(index, entry.macroName, nowText()));
@@ -136,8 +145,8 @@ void TimerScheduler::showTimerRunning(bool running)
     // Counted, so a run that ends inside another does not hide the label while the other goes on.
     m_timerRunsInProgress += running ? 1 : -1;
     const bool changed = running ? m_timerRunsInProgress == 1 : m_timerRunsInProgress == 0;
-    if (changed && m_hooks.timerRunning)
-        m_hooks.timerRunning(running);
+    if (changed)
+        Q_EMIT timerRunningChanged(running);
 }
 
 void TimerScheduler::loopTick()
@@ -202,8 +211,8 @@ void TimerScheduler::playFromList(const QString &macroName)
 {
     const QString path = TimerTable::pathFor(macroName, m_table.programFolder());
     const PlayOutcome outcome = playMacro(path, PlayerVariant::timer(), timerPlayerContext(false));
-    if (outcome.failed() && m_hooks.tellPlayFailure)
-        m_hooks.tellPlayFailure(playFailureText(path, outcome));
+    if (outcome.failed())
+        Q_EMIT listPlayFailed(playFailureText(path, outcome));
 }
 
 void TimerScheduler::stop()
@@ -220,23 +229,16 @@ QString TimerScheduler::nowText() const
     return TimeText::clockText(m_clock.now().time());
 }
 
-PlayerContext TimerScheduler::timerPlayerContext(bool quietFirstCommand) const
+PlayerContext TimerScheduler::timerPlayerContext(bool quietFirstCommand)
 {
-    PlayerContext context{m_sender, m_waiter};
-    context.indicator = m_hooks.indicator;
-    context.playCommandSound = m_hooks.playCommandSound;
-    context.macroSoundOption = [this] { return m_hooks.soundOnEachCommand && m_hooks.soundOnEachCommand(); };
+    PlayerContext context{m_sender, m_waiter, &m_timerIndicator, &m_sounds, &m_settings};
     context.quietFirstCommand = quietFirstCommand;
     return context;
 }
 
-PlayerContext TimerScheduler::loopPlayerContext() const
+PlayerContext TimerScheduler::loopPlayerContext()
 {
-    PlayerContext context{m_sender, m_waiter};
-    context.indicator = [this](bool lit) {
-        if (m_table.flashMainWindow() && m_hooks.indicator)
-            m_hooks.indicator(lit);
-    };
+    PlayerContext context{m_sender, m_waiter, &m_loopIndicator};
     // Unchecking the loop's On ends the pass before its next command.
     context.keepPlaying = [this] { return m_table.entry(kLoop).enabled && !m_stopped; };
     return context;

@@ -8,34 +8,18 @@
 #include <QTimer>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
 inline constexpr SettingKey TimerTsound{"Sounds", "TimerTsound", "1"};
-inline constexpr SettingKey TimerMsound{"Sounds", "TimerMsound", "1"};
 } // namespace SettingKeys
 
+class EventSounds;
 class TimerClock;
 class TimerLog;
 class TimerTable;
 struct TimerEntry;
-
-// What a timer run shows and plays besides the port.
-struct SchedulerHooks
-{
-    std::function<void(bool lit)> indicator = {};
-    // The main window's blinking "Timer Running" label.
-    std::function<void(bool running)> timerRunning = {};
-    std::function<void()> playTimerStartSound = {};
-    std::function<void()> playCommandSound = {};
-    // The timers window's "Sound on Timer start" and "Sound on each command in macro".
-    std::function<bool()> soundOnTimerStart = [] { return true; };
-    std::function<bool()> soundOnEachCommand = [] { return true; };
-    // Tells the user, once, that a macro played from the timers window's list stopped short.
-    std::function<void(const QString &message)> tellPlayFailure = {};
-};
 
 // Makes the table act: a 250 ms clock, one 250 ms tick per start-time timer
 // while the master switch is on, and the loop timer's tick while it is on.
@@ -50,8 +34,10 @@ public:
     static constexpr int TickMs = 250;
     static constexpr int StartTimeTimers = 6;
 
+    // The sounds are the start and command sounds, played as the two sound
+    // options kept in the settings store say.
     TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &sender, Waiter &waiter, const TimerClock &clock,
-                   SchedulerHooks hooks, QObject *parent = nullptr);
+                   EventSounds &sounds, const SettingsStore &settings, QObject *parent = nullptr);
     ~TimerScheduler() override;
 
     QString clockText() const { return m_clockText; }
@@ -71,7 +57,7 @@ public:
 
     // Plays a macro once with the timer player (a double-click in the timers
     // window's list): every command with the command sound, no log entries;
-    // a play that stops short is told through the hooks.
+    // a play that stops short is announced by listPlayFailed.
     void playFromList(const QString &macroName);
 
     // For unloading: stops every source for good and ends a running loop
@@ -82,6 +68,12 @@ public:
 
 Q_SIGNALS:
     void masterChanged(bool on);
+    // The indicator light of a run, and of the loop's passes while "Flash" is on.
+    void indicatorChanged(bool lit);
+    // The main window's blinking "Timer Running" label.
+    void timerRunningChanged(bool running);
+    // For the user, once: a macro played from the timers window's list stopped short.
+    void listPlayFailed(const QString &message);
 
 private:
     // The run a start-time timer made last, so it runs once per run and
@@ -97,15 +89,18 @@ private:
     void followLoopEnabled(bool enabled);
     void showTimerRunning(bool running);
     QString nowText() const;
-    PlayerContext timerPlayerContext(bool quietFirstCommand) const;
-    PlayerContext loopPlayerContext() const;
+    PlayerContext timerPlayerContext(bool quietFirstCommand);
+    PlayerContext loopPlayerContext();
 
     TimerTable &m_table;
     TimerLog &m_log;
     X10Sender &m_sender;
     Waiter &m_waiter;
     const TimerClock &m_clock;
-    SchedulerHooks m_hooks;
+    EventSounds &m_sounds;
+    const SettingsStore &m_settings;
+    PlayIndicator m_timerIndicator;
+    PlayIndicator m_loopIndicator;
 
     QTimer m_clockSource;
     std::array<QTimer, StartTimeTimers> m_timerSources;

@@ -12,6 +12,7 @@
 #include "namedchild.h"
 #include "pauseanswerer.h"
 #include "platform/fileassociation.h"
+#include "platform/gui/desktoplauncher.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "quillmarkapplication.h"
@@ -37,7 +38,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +61,27 @@ class NoPrompt final : public DatabasePrompt
 {
 public:
     QString askForDatabase() override { return {}; }
+};
+
+// The desktop Quillmark meets on a user's machine, but with the TRB of the build.
+class UserDesktop final : public DesktopLauncher
+{
+public:
+    // As a double-click in a file manager opens it: through the desktop's association.
+    bool openDocument(const QString &path) override
+    {
+        return QProcess::execute(QStringLiteral("gio"), {QStringLiteral("open"), path}) == 0;
+    }
+    // Run in TRB starts the trb beside Quillmark; here that is the trb of the build.
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                      QString *error) override
+    {
+        if (QFileInfo(program).fileName() != QLatin1String("trb")) {
+            *error = QStringLiteral("not TRB: ") + program;
+            return false;
+        }
+        return SystemDesktop().startProgram(QStringLiteral(TRB_BINARY), arguments, workingFolder, error);
+    }
 };
 
 QString bits(int house, bool bank, X10::Command command, int unit = 1)
@@ -114,6 +135,7 @@ private:
     RecordingMessages m_messages;
     NoPrompt m_prompt;
     RecordingSoundPlayer m_player;
+    UserDesktop m_desktop;
     std::unique_ptr<SettableClock> m_clock;
     std::unique_ptr<TrbApplication> m_trb;
     std::unique_ptr<QuillmarkApplication> m_quillmark;
@@ -195,14 +217,7 @@ void TestUserDay::recordsAThreeCommandMacro()
     QCOMPARE(answerer.answered(), 3);
 
     const QString path = file(QStringLiteral("evening.cro"));
-    QTimer::singleShot(50, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    m_messages.queueFileAnswer(path);
     control(recorder, QStringLiteral("cmdSavegr"))->click();
     QCOMPARE(contents(path), QByteArray("\"" + bits(B, false, X10::Command::UnitOn, 3).toLatin1() + "0001\"\r\n\""
                                         + bits(B, false, X10::Command::UnitOff, 3).toLatin1() + "00.5\"\r\n\""
@@ -212,25 +227,8 @@ void TestUserDay::recordsAThreeCommandMacro()
 
 void TestUserDay::insertsAnItemInQuillmark()
 {
-    EditorHooks hooks;
-    // As a double-click in a file manager opens it: through the desktop's association.
-    hooks.openDocument = [](const QString &path) {
-        return QProcess::execute(QStringLiteral("gio"), {QStringLiteral("open"), path}) == 0;
-    };
-    // Run in TRB starts the trb beside Quillmark; here that is the trb of the build.
-    hooks.startProgram = [](const QString &program, const QStringList &arguments, QString *error) {
-        if (QFileInfo(program).fileName() != QLatin1String("trb")) {
-            *error = QStringLiteral("not TRB: ") + program;
-            return false;
-        }
-        QProcess trb;
-        trb.setProgram(QStringLiteral(TRB_BINARY));
-        trb.setArguments(arguments);
-        trb.setWorkingDirectory(QDir::currentPath());
-        return trb.startDetached();
-    };
     m_quillmark = std::make_unique<QuillmarkApplication>(
-        QuillmarkApplication::Environment{file(QString()), m_messages, m_player, hooks});
+        QuillmarkApplication::Environment{file(QString()), m_messages, m_player, m_desktop});
     EditorWindow &editor = m_quillmark->editor();
     editor.show();
     auto *files = control<QListWidget>(&editor, QStringLiteral("File1"));

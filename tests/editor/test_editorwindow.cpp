@@ -5,6 +5,7 @@
 #include "keyboardfaults.h"
 #include "memorysettingsstore.h"
 #include "namedchild.h"
+#include "platform/gui/desktoplauncher.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
 #include "samplemacro.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,32 @@
 
 namespace {
 
+// Records what the editor opens and starts; with realStart it starts
+// programs as Quillmark does.
+class RecordingDesktop final : public DesktopLauncher
+{
+public:
+    bool openDocument(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                      QString *error) override
+    {
+        if (realStart)
+            return SystemDesktop().startProgram(program, arguments, workingFolder, error);
+        started << (QStringList{program} + arguments);
+        *error = startError;
+        return startError.isEmpty();
+    }
+
+    bool realStart = false;
+    QStringList opened;
+    QList<QStringList> started;
+    QString startError;
+};
+
 const QByteArray kTwoItems = "\"01100000000000000060\"\r\n\"0110000000100000015.5\"\r\n";
 // Pauses as TRB's recorder writes them, longer than four characters.
 const QByteArray kLongPauses = "\"0110000000000000100.5\"\r\n\"011000000010000060.25\"\r\n";
@@ -35,33 +63,13 @@ struct Fixture
 {
     // With realStart, Run in TRB starts its program as Quillmark does.
     explicit Fixture(bool realStart = false)
-        : realStart(realStart)
     {
+        desktop.realStart = realStart;
         QDir().mkpath(env.programFolder());
-        window = std::make_unique<EditorWindow>(EditorServices{sounds, settings, messages, env.programFolder()}, hooks());
+        window = std::make_unique<EditorWindow>(
+            EditorServices{sounds, settings, messages, desktop, env.programFolder()});
         window->show();
         QApplication::setActiveWindow(window.get());
-    }
-    EditorHooks hooks()
-    {
-        EditorHooks h;
-        h.chooseSavePath = [this](QWidget *, const QString &, const QString &) {
-            ++saveDialogs;
-            return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
-        };
-        h.chooseFolderFile = [this](QWidget *, const QString &) { return folderFile; };
-        h.openDocument = [this](const QString &path) {
-            opened << path;
-            return true;
-        };
-        if (!realStart) {
-            h.startProgram = [this](const QString &program, const QStringList &arguments, QString *error) {
-                started << (QStringList{program} + arguments);
-                *error = startError;
-                return startError.isEmpty();
-            };
-        }
-        return h;
     }
     template<typename T = QPushButton>
     T *control(const QString &name)
@@ -133,13 +141,7 @@ struct Fixture
     RecordingSoundPlayer player;
     EventSounds sounds{QuillmarkSounds, settings, player, env.programFolder()};
     RecordingMessages messages;
-    QStringList savePaths;
-    int saveDialogs = 0;
-    QString folderFile;
-    QStringList opened;
-    bool realStart = false;
-    QList<QStringList> started;
-    QString startError;
+    RecordingDesktop desktop;
     std::unique_ptr<EditorWindow> window;
 };
 
@@ -166,6 +168,7 @@ private Q_SLOTS:
     void failedSaveKeepsTheChanges();
     void clearAllForgetsTheMacro();
     void selectFolderEmptiesTheEditor();
+    void fileDialogsOpenInTheProgramFolder();
     void runInTrbNeedsTheAssociation();
     void runInTrbStartsTheTrbBesideIt();
     void runInTrbTellsWhenTrbCannotStart();
@@ -355,7 +358,7 @@ void TestEditorWindow::saveWritesTheLoadedFile()
     f.add(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("ON"), {});
     f.control(QStringLiteral("Command4"))->setEnabled(true);
     f.control(QStringLiteral("Command4"))->click();
-    QCOMPARE(f.saveDialogs, 1);
+    QCOMPARE(f.messages.fileQuestions().size(), 1);
 
     f.loadFromList(QStringLiteral("two.cro"));
     f.add(QStringLiteral("P"), QStringLiteral("16"), QStringLiteral("OFF"), QStringLiteral("2"));
@@ -374,7 +377,7 @@ void TestEditorWindow::saveAsAsksBeforeOverwriting()
     Fixture f;
     writeFile(f.file(QStringLiteral("kept.cro")), kTwoItems);
     f.add(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("ON"), {});
-    f.savePaths << f.file(QStringLiteral("kept.cro"));
+    f.messages.queueFileAnswer(f.file(QStringLiteral("kept.cro")));
     f.messages.queueAnswer(QMessageBox::No);
     f.control(QStringLiteral("cmdSave"))->click();
     QCOMPARE(f.messages.titles(), QStringList{"Overwrite File"});
@@ -384,7 +387,7 @@ void TestEditorWindow::saveAsAsksBeforeOverwriting()
     QVERIFY(f.window->document().isChanged());
 
     // A new name is written as typed, and Save then writes to it.
-    f.savePaths << f.file(QStringLiteral("fresh"));
+    f.messages.queueFileAnswer(f.file(QStringLiteral("fresh")));
     f.control(QStringLiteral("cmdSave"))->click();
     QCOMPARE(contents(f.file(QStringLiteral("fresh"))), QByteArray("\"01100000000000000001\"\r\n"));
     f.add(QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("ON"), {});
@@ -399,7 +402,8 @@ void TestEditorWindow::failedSaveKeepsTheChanges()
     f.add(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("ON"), {});
     // A folder where the file should be makes the save fail, even for root.
     QVERIFY(QDir().mkpath(f.file(QStringLiteral("blocked.cro"))));
-    f.savePaths << f.file(QStringLiteral("blocked.cro")) << f.file(QStringLiteral("blocked.cro"));
+    f.messages.queueFileAnswer(f.file(QStringLiteral("blocked.cro")));
+    f.messages.queueFileAnswer(f.file(QStringLiteral("blocked.cro")));
     f.messages.queueAnswer(QMessageBox::Yes);
     f.control(QStringLiteral("cmdSave"))->click();
     QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("The macro could not be saved to ")));
@@ -445,13 +449,41 @@ void TestEditorWindow::selectFolderEmptiesTheEditor()
     writeFile(other + QStringLiteral("/a.cro"), kTwoItems);
     writeFile(other + QStringLiteral("/b.cro"), kTwoItems);
     writeFile(other + QStringLiteral("/notes.txt"), "x");
-    f.folderFile = other + QStringLiteral("/b.cro");
+    f.messages.queueFileAnswer(other + QStringLiteral("/b.cro"));
     f.control(QStringLiteral("cmdCD"))->click();
     auto *files = f.control<QListWidget>(QStringLiteral("File1"));
     QCOMPARE(files->count(), 2);
     QCOMPARE(files->item(0)->text(), QStringLiteral("a.cro"));
     // Save no longer names the old file, which the emptied editor would overwrite.
     QVERIFY(f.window->document().loadedName().isEmpty());
+}
+
+void TestEditorWindow::fileDialogsOpenInTheProgramFolder()
+{
+    Fixture f;
+    writeFile(f.file(QStringLiteral("two.cro")), kTwoItems);
+    f.refresh();
+    f.loadFromList(QStringLiteral("two.cro"));
+    f.control(QStringLiteral("cmdSave"))->click();
+    f.control(QStringLiteral("cmdCD"))->click();
+    const QString folder = f.env.programFolder();
+    using Question = RecordingMessages::FileQuestion;
+    QCOMPARE(f.messages.fileQuestions(),
+             (QList<Question>{{QStringLiteral("Save Macro As"), folder, QStringLiteral("two.cro")},
+                              {QStringLiteral("Click any macro to select it's folder"), folder, QString()}}));
+
+    const std::unique_ptr<QFileDialog> save =
+        MessageBoxes::makeSaveDialog(nullptr, EditorWindow::saveLook(), folder, QStringLiteral("two.cro"));
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save->nameFilters(),
+             (QStringList{QStringLiteral("All Files (*)"), QStringLiteral("Macro Files (*.cro)")}));
+    QCOMPARE(save->selectedNameFilter(), QStringLiteral("Macro Files (*.cro)"));
+    QVERIFY2(save->testOption(QFileDialog::DontConfirmOverwrite), "the editor asks in its own words");
+    QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
+    const std::unique_ptr<QFileDialog> open = MessageBoxes::makeOpenDialog(nullptr, EditorWindow::folderLook(), folder);
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(open->selectedNameFilter(), QStringLiteral("TRB Macro Files (*.cro)"));
+    QCOMPARE(QFileInfo(open->directory().absolutePath()), QFileInfo(folder));
 }
 
 void TestEditorWindow::runInTrbNeedsTheAssociation()
@@ -462,7 +494,7 @@ void TestEditorWindow::runInTrbNeedsTheAssociation()
     f.loadFromList(QStringLiteral("two.cro"));
     f.settings.write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("No"));
     f.control(QStringLiteral("Command3"))->click();
-    QVERIFY(f.started.isEmpty());
+    QVERIFY(f.desktop.started.isEmpty());
     QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("It seems you do not have the macro files associated")));
 }
 
@@ -475,11 +507,11 @@ void TestEditorWindow::runInTrbStartsTheTrbBesideIt()
     f.settings.write(QStringLiteral("Macro"), QStringLiteral("DoSet"), QStringLiteral("Yes"));
     f.control(QStringLiteral("Command3"))->click();
     const QString trb = QCoreApplication::applicationDirPath() + QStringLiteral("/trb");
-    QCOMPARE(f.started, QList<QStringList>{(QStringList{trb, f.file(QStringLiteral("two.cro"))})});
+    QCOMPARE(f.desktop.started, QList<QStringList>{(QStringList{trb, f.file(QStringLiteral("two.cro"))})});
     QVERIFY(f.messages.texts().isEmpty());
-    QVERIFY2(f.opened.isEmpty(), "the desktop's opener may start nothing for a macro");
+    QVERIFY2(f.desktop.opened.isEmpty(), "the desktop's opener may start nothing for a macro");
 
-    f.startError = QStringLiteral("Permission denied");
+    f.desktop.startError = QStringLiteral("Permission denied");
     f.control(QStringLiteral("Command3"))->click();
     QCOMPARE(f.messages.texts().size(), 1);
     const QString message = f.messages.texts().constFirst();

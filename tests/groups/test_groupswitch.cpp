@@ -1,7 +1,11 @@
 #include "groups/groupsender.h"
 #include "groups/groupswitch.h"
+#include "fixturefiles.h"
+#include "loggingsoundplayer.h"
 #include "loggingwaiter.h"
+#include "memorysettingsstore.h"
 #include "recordingsender.h"
+#include "sounds/eventsounds.h"
 #include "store/quickbuttonsettings.h"
 #include "testenvironment.h"
 
@@ -16,19 +20,16 @@ struct Fixture
     Fixture()
     {
         QDir().mkpath(env.programFolder());
+        writeFile(env.programFolder() + QStringLiteral("/click.wav"), QByteArray());
         Groups::write(env.programFolder(), 0, {"0110000000000000"});
         Groups::write(env.programFolder(), 5, {"0111000000000000"});
+        groups.setMainWindowVisible(true);
+        QObject::connect(&groups, &GroupSwitch::sending, &groups,
+                         [this](bool on) { log << (on ? "flash on" : "flash off"); });
+        QObject::connect(&groups, &GroupSwitch::focusMainWindowRequested, &groups, [this] { log << "focus"; });
     }
-    GroupSwitchHooks hooks()
-    {
-        GroupSwitchHooks h;
-        h.mainWindowVisible = [this] { return mainVisible; };
-        h.clickSoundsOn = [this] { return soundsOn; };
-        h.playClick = [this] { log << "click"; };
-        h.flashing = [this](bool on) { log << (on ? "flash on" : "flash off"); };
-        h.focusMainWindow = [this] { log << "focus"; };
-        return h;
-    }
+    void setMainVisible(bool visible) { groups.setMainWindowVisible(visible); }
+    void setSoundsOn(bool on) { sounds.setMasterOn(on); }
     // Only the group frames and the waits between groups, not the group sender's own.
     QStringList outline() const
     {
@@ -44,9 +45,10 @@ struct Fixture
     QStringList log;
     RecordingSender sender{log};
     LoggingWaiter waiter{log};
-    GroupSwitch groups{env.programFolder(), sender, waiter, hooks()};
-    bool mainVisible = true;
-    bool soundsOn = true;
+    MemorySettingsStore settings;
+    LoggingSoundPlayer clicks{log, {{QStringLiteral("click.wav"), QStringLiteral("click")}}};
+    EventSounds sounds{TrbSounds, settings, clicks, env.programFolder()};
+    GroupSwitch groups{env.programFolder(), sender, waiter, sounds};
 };
 
 QuickButtonSettings quick(const QString &group, const QString &minutes, const QString &seconds)
@@ -89,8 +91,8 @@ void TestGroupSwitch::switchingWrapsTheSending()
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
     Fixture f;
-    f.mainVisible = mainVisible;
-    f.soundsOn = soundsOn;
+    f.setMainVisible(mainVisible);
+    f.setSoundsOn(soundsOn);
     f.groups.switchOff(0);
     const QStringList sending{"return pattern", "sleep 250", "send 0110000000100000", "wait 0.75", "return"};
     QCOMPARE(f.log, before + sending + after);
@@ -106,7 +108,7 @@ void TestGroupSwitch::missingGroupStillStopsTheFlashing()
 void TestGroupSwitch::delayedOffFollowsTheDelay()
 {
     Fixture f;
-    f.soundsOn = false;
+    f.setSoundsOn(false);
     f.groups.switchOnFor(0, 90);
     QCOMPARE(f.outline(), QStringList({"send 0110000000000000", "wait 90", "send 0110000000100000"}));
 }
@@ -114,7 +116,7 @@ void TestGroupSwitch::delayedOffFollowsTheDelay()
 void TestGroupSwitch::secondDelayFinishesInsideTheFirst()
 {
     Fixture f;
-    f.soundsOn = false;
+    f.setSoundsOn(false);
     bool nested = false;
     f.waiter.onWait = [&] {
         if (f.log.last() == u"wait 90" && !nested) {

@@ -33,13 +33,12 @@ struct Fixture
         settings.write(QStringLiteral("Database16"), QStringLiteral("Path"), folder + QStringLiteral("/trb.tbz"));
         settings.write(QStringLiteral("Sounds"), QStringLiteral("defSound"), QStringLiteral("none"));
         hasAssociation = DesktopSandbox::hasMimeTools() && association.switchOn();
+        QObject::connect(&window, &UninstallWindow::closeProgramWindowsRequested, &window,
+                         [this] { log << "close windows"; });
+        QObject::connect(&window, &UninstallWindow::endProgramRequested, &window,
+                         [this] { log << QStringLiteral("end after %1 s").arg(waiter.waits().value(0)); });
+        QObject::connect(&window, &UninstallWindow::settingsDeleted, &window, [this] { log << "settings deleted"; });
         window.openFresh();
-    }
-    UninstallHooks hooks()
-    {
-        return {[this] { log << "close windows"; },
-                [this] { log << QStringLiteral("end after %1 s").arg(waiter.waits().value(0)); },
-                [this] { log << "settings deleted"; }};
     }
     QCheckBox *item(int index) { return window.findChild<QCheckBox *>(QStringLiteral("Check1(%1)").arg(index)); }
     void choose(int option) { window.findChild<QRadioButton *>(QStringLiteral("Option1(%1)").arg(option))->click(); }
@@ -67,7 +66,7 @@ struct Fixture
     RecordingMessages messages;
     RecordingWaiter waiter;
     QStringList log;
-    UninstallWindow window{{settings, association, messages, waiter, folder}, hooks()};
+    UninstallWindow window{{settings, association, messages, waiter, folder}};
 };
 
 const QStringList kAllFiles{"evening.cro", "tmr1.trb", "file0.grp", "TimerLog.log", "trb.tbz", "notes.txt",

@@ -20,9 +20,9 @@ namespace LayerRules {
 inline const QStringList &layers()
 {
     static const QStringList order = {QStringLiteral("platform"), QStringLiteral("x10"),    QStringLiteral("store"),
-                                      QStringLiteral("sounds"),   QStringLiteral("help"),   QStringLiteral("macros"),
-                                      QStringLiteral("groups"),   QStringLiteral("timers"), QStringLiteral("editor"),
-                                      QStringLiteral("panel"),    QStringLiteral("shell"),  QStringLiteral("apps")};
+                                      QStringLiteral("sounds"),   QStringLiteral("help"),   QStringLiteral("panel"),
+                                      QStringLiteral("macros"),   QStringLiteral("groups"), QStringLiteral("timers"),
+                                      QStringLiteral("editor"),   QStringLiteral("shell"),  QStringLiteral("apps")};
     return order;
 }
 

@@ -1,13 +1,18 @@
+#include "fixturefiles.h"
+#include "loggingsoundplayer.h"
 #include "loggingwaiter.h"
 #include "macros/commandlineplayer.h"
 #include "macros/macrofile.h"
 #include "macros/macroplayer.h"
+#include "memorysettingsstore.h"
 #include "openfileoffset.h"
 #include "recordinglooptimer.h"
 #include "recordingsender.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
 #include "x10/waiter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -20,11 +25,17 @@ struct Fixture
 {
     Fixture()
     {
-        context.indicator = [this](bool lit) { log << (lit ? QStringLiteral("lit") : QStringLiteral("idle")); };
-        context.playCommandSound = [this] { log << QStringLiteral("sound"); };
-        context.macroSoundOption = [this] { return macroSound; };
-        context.clickSoundsOn = [this] { return clickSounds; };
+        QDir().mkpath(env.programFolder());
+        writeFile(env.programFolder() + QStringLiteral("/tick.wav"), QByteArray());
+        QObject::connect(&indicator, &PlayIndicator::lit, &indicator,
+                         [this](bool lit) { log << (lit ? QStringLiteral("lit") : QStringLiteral("idle")); });
     }
+    // "Sound on each command in macro" and the click sounds' switch.
+    void setMacroSound(bool on)
+    {
+        SettingKeys::TimerMsound.write(settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void setClickSounds(bool on) { sounds.setMasterOn(on); }
     QString macro(const QByteArray &bytes)
     {
         const QString path = env.filePath(QStringLiteral("m%1.cro").arg(++count));
@@ -38,9 +49,11 @@ struct Fixture
     QStringList log;
     RecordingSender sender{log};
     LoggingWaiter waiter{log};
-    PlayerContext context{sender, waiter};
-    bool macroSound = true;
-    bool clickSounds = true;
+    PlayIndicator indicator;
+    MemorySettingsStore settings;
+    LoggingSoundPlayer player{log, {{QStringLiteral("tick.wav"), QStringLiteral("sound")}}};
+    EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
+    PlayerContext context{sender, waiter, &indicator, &sounds, &settings};
     int count = 0;
 };
 
@@ -258,8 +271,8 @@ void TestMacroPlayer::soundConditions()
     QFETCH(bool, clickSounds);
     QFETCH(bool, sounds);
     Fixture f;
-    f.macroSound = macroSound;
-    f.clickSounds = clickSounds;
+    f.setMacroSound(macroSound);
+    f.setClickSounds(clickSounds);
     playMacro(f.macro(kOneSecond), *variant, f.context, 1.0);
     QCOMPARE(f.log.contains(QStringLiteral("sound")), sounds);
 }

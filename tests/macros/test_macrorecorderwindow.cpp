@@ -42,10 +42,32 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// Answers the save dialog with savePath and notes it among the window's requests.
+class RigMessages final : public RecordingMessages
+{
+public:
+    RigMessages(QStringList &calls, const QString &savePath)
+        : m_calls(calls)
+        , m_savePath(savePath)
+    {
+    }
+    QString chooseFileToSave(QWidget *parent, const FileDialogLook &look, const QString &folder,
+                             const QString &name) override
+    {
+        RecordingMessages::chooseFileToSave(parent, look, folder, name);
+        m_calls << QStringLiteral("choose");
+        return m_savePath;
+    }
+
+private:
+    QStringList &m_calls;
+    const QString &m_savePath;
+};
+
 // frmMcrSetup over a fresh program folder holding the default sounds, with
 // the real pause dialog answered by PauseAnswerer, the real unit panel
 // publishing to the recorder as the main window's wiring does, and every
-// hook and service recorded.
+// request and service recorded.
 struct Rig
 {
     Rig()
@@ -56,30 +78,27 @@ struct Rig
         QObject::connect(&panel, &UnitPanel::recorderCommandTextChanged, &recorder,
                          &MacroRecorder::commandTextChanged);
         panel.selectHouse(0);
-        // The window keeps its own copy of the context.
-        services.player.macroSoundOption = [this] { return macroSound; };
-        window = std::make_unique<MacroRecorderWindow>(recorder, services, makeHooks());
-    }
-
-    RecorderWindowHooks makeHooks()
-    {
-        RecorderWindowHooks hooks;
-        hooks.showMainWindow = [this] { calls << QStringLiteral("show main"); };
-        hooks.focusMainWindow = [this] { calls << QStringLiteral("focus main"); };
-        hooks.flashOff = [this] { calls << QStringLiteral("flash off"); };
-        hooks.resetRecorderText = [this] {
+        setMacroSound(false);
+        window = std::make_unique<MacroRecorderWindow>(recorder, services);
+        QObject::connect(window.get(), &MacroRecorderWindow::showMainWindowRequested, window.get(),
+                         [this] { calls << QStringLiteral("show main"); });
+        QObject::connect(window.get(), &MacroRecorderWindow::focusMainWindowRequested, window.get(),
+                         [this] { calls << QStringLiteral("focus main"); });
+        QObject::connect(window.get(), &MacroRecorderWindow::flashOffRequested, window.get(),
+                         [this] { calls << QStringLiteral("flash off"); });
+        QObject::connect(window.get(), &MacroRecorderWindow::recorderTextResetRequested, window.get(), [this] {
             calls << QStringLiteral("reset text");
             panel.resetRecorderText();
-        };
-        hooks.chooseSavePath = [this](QWidget *) {
-            calls << QStringLiteral("choose");
-            return savePath;
-        };
-        hooks.editorPath = inFolder(QStringLiteral("quillmark"));
-        hooks.startEditor = [this] { calls << QStringLiteral("editor"); };
-        return hooks;
+        });
+        QObject::connect(window.get(), &MacroRecorderWindow::editorRequested, window.get(),
+                         [this] { calls << QStringLiteral("editor"); });
     }
 
+    // "Sound on each command in macro", which the test player follows.
+    void setMacroSound(bool on)
+    {
+        SettingKeys::TimerMsound.write(settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     QString folder() const { return env.programFolder(); }
     QString inFolder(const QString &name) const { return folder() + QLatin1Char('/') + name; }
 
@@ -118,13 +137,15 @@ struct Rig
     MemorySettingsStore settings;
     RecordingSoundPlayer player;
     EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
-    RecordingMessages messages;
+    QStringList calls;
+    QString savePath;
+    RigMessages messages{calls, savePath};
     QStringList log;
     RecordingSender sender{log};
     RecordingWaiter waiter;
-    PlayerContext context{sender, waiter};
-    bool macroSound = false;
-    RecorderWindowServices services{context, sounds, settings, messages, env.programFolder()};
+    PlayerContext context{sender, waiter, nullptr, nullptr, &settings};
+    RecorderWindowServices services{context, sounds, settings, messages, env.programFolder(),
+                                    inFolder(QStringLiteral("quillmark"))};
     PauseDialog dialog{messages};
     PauseAnswerer answerer{dialog};
     MacroRecorder recorder{dialog};
@@ -132,8 +153,6 @@ struct Rig
     RecordingWaiter portWaiter;
     FireCrackerPort port{lines, portWaiter};
     UnitPanel panel{port, nullptr};
-    QStringList calls;
-    QString savePath;
     std::unique_ptr<MacroRecorderWindow> window;
 };
 
@@ -160,6 +179,7 @@ private Q_SLOTS:
     void startOverKeepsRecording();
     void saveThatWritesNothing_data();
     void saveThatWritesNothing();
+    void saveAsksForAMacroInTheProgramFolder();
     void saveDialogSetUp();
     void exitQuestion_data();
     void exitQuestion();
@@ -459,10 +479,20 @@ void TestMacroRecorderWindow::saveThatWritesNothing()
         QVERIFY(rig.messages.texts().constFirst().contains(QStringLiteral("x.cro")));
 }
 
+void TestMacroRecorderWindow::saveAsksForAMacroInTheProgramFolder()
+{
+    Rig rig;
+    rig.recordTwoCommands();
+    rig.window->save();
+    QCOMPARE(rig.messages.fileQuestions(),
+             (QList<RecordingMessages::FileQuestion>{{QStringLiteral("Save Macro As"), rig.folder(), QString()}}));
+}
+
 void TestMacroRecorderWindow::saveDialogSetUp()
 {
     TestEnvironment env;
-    const std::unique_ptr<QFileDialog> dialog = MacroRecorderWindow::makeSaveDialog(nullptr, env.root());
+    const std::unique_ptr<QFileDialog> dialog =
+        MessageBoxes::makeSaveDialog(nullptr, MacroRecorderWindow::saveLook(), env.root(), QString());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Macro As"));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("*.cro")});
@@ -665,7 +695,7 @@ void TestMacroRecorderWindow::testPlaysWithTheScrollBarPause()
     QFETCH(int, clicks);
 
     Rig rig;
-    rig.macroSound = macroSound;
+    rig.setMacroSound(macroSound);
     QVERIFY(writeFile(rig.inFolder(QStringLiteral("two.cro")),
                       "\"01100000000000000001\"\r\n\"011000000010000000.5\"\r\n"));
     rig.window->open();

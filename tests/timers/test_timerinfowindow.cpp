@@ -17,7 +17,7 @@
 
 namespace {
 
-// frmTimeNfo over a fresh program folder, its hooks recorded. The window
+// frmTimeNfo over a fresh program folder, its requests recorded. The window
 // deletes itself when it closes, so it is held by a guarded pointer.
 struct Rig
 {
@@ -25,10 +25,10 @@ struct Rig
 
     TimerInfoWindow &make()
     {
-        TimerInfoHooks hooks;
-        hooks.openHelp = [this](const QString &anchor) { calls << QStringLiteral("help ") + anchor; };
-        hooks.focusAfterClose = [this] { calls << QStringLiteral("focus back"); };
-        window = new TimerInfoWindow(env.programFolder(), hooks);
+        window = new TimerInfoWindow(env.programFolder());
+        QObject::connect(window, &TimerInfoWindow::helpRequested, window,
+                         [this](const QString &anchor) { calls << QStringLiteral("help ") + anchor; });
+        QObject::connect(window, &TimerInfoWindow::closed, window, [this] { calls << QStringLiteral("focus back"); });
         return *window;
     }
     ~Rig() { delete window; }

@@ -1,6 +1,9 @@
+#include "loggingsoundplayer.h"
 #include "loggingwaiter.h"
+#include "memorysettingsstore.h"
 #include "recordingsender.h"
 #include "settableclock.h"
+#include "sounds/eventsounds.h"
 #include "testenvironment.h"
 #include "timers/timerclock.h"
 #include "timers/timerlog.h"
@@ -32,20 +35,25 @@ const QString kSendB = QStringLiteral("send 0110000000100000");
 
 struct Fixture
 {
-    Fixture() { QDir().mkpath(env.programFolder()); }
-
-    SchedulerHooks hooks()
+    Fixture()
     {
-        SchedulerHooks hooks;
-        hooks.indicator = [this](bool lit) { events << (lit ? QStringLiteral("lit") : QStringLiteral("idle")); };
-        hooks.timerRunning = [this](bool on) {
+        QDir().mkpath(env.programFolder());
+        for (const char *sound : {"tmrstart.wav", "tick.wav"})
+            QFile(QDir(env.programFolder()).filePath(QLatin1String(sound))).open(QIODevice::WriteOnly);
+        QObject::connect(&scheduler, &TimerScheduler::indicatorChanged, &scheduler,
+                         [this](bool lit) { events << (lit ? QStringLiteral("lit") : QStringLiteral("idle")); });
+        QObject::connect(&scheduler, &TimerScheduler::timerRunningChanged, &scheduler, [this](bool on) {
             events << (on ? QStringLiteral("timer running") : QStringLiteral("timer running off"));
-        };
-        hooks.playTimerStartSound = [this] { events << QStringLiteral("start sound"); };
-        hooks.playCommandSound = [this] { events << QStringLiteral("sound"); };
-        hooks.soundOnTimerStart = [this] { return startSound; };
-        hooks.soundOnEachCommand = [this] { return eachSound; };
-        return hooks;
+        });
+    }
+    // "Sound on Timer start" and "Sound on each command in macro".
+    void setStartSound(bool on)
+    {
+        SettingKeys::TimerTsound.write(settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void setEachSound(bool on)
+    {
+        SettingKeys::TimerMsound.write(settings, on ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // A macro file in the program folder; returns its bare name.
@@ -86,9 +94,11 @@ struct Fixture
     RecordingSender sender{events};
     LoggingWaiter waiter{events};
     SettableClock clock{QDateTime(kMonday, kSevenPm)};
-    bool startSound = true;
-    bool eachSound = true;
-    TimerScheduler scheduler{table, log, sender, waiter, clock, hooks()};
+    MemorySettingsStore settings;
+    LoggingSoundPlayer player{events, {{QStringLiteral("tmrstart.wav"), QStringLiteral("start sound")},
+                                       {QStringLiteral("tick.wav"), QStringLiteral("sound")}}};
+    EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
+    TimerScheduler scheduler{table, log, sender, waiter, clock, sounds, settings};
 };
 
 } // namespace
@@ -405,8 +415,8 @@ void TestTimerScheduler::soundsOfARun()
     QFETCH(bool, eachSound);
     QFETCH(QStringList, expected);
     Fixture f;
-    f.startSound = startSound;
-    f.eachSound = eachSound;
+    f.setStartSound(startSound);
+    f.setEachSound(eachSound);
     const QString name = f.macro(QStringLiteral("two.cro"), kLineA + kLineB);
     if (index < 0) {
         f.scheduler.playFromList(name);
@@ -716,9 +726,9 @@ void TestTimerScheduler::listPlayCutShortIsToldOnce()
 {
     QStringList told;
     Fixture f;
-    SchedulerHooks hooks = f.hooks();
-    hooks.tellPlayFailure = [&](const QString &message) { told << message; };
-    TimerScheduler scheduler(f.table, f.log, f.sender, f.waiter, f.clock, hooks);
+    TimerScheduler &scheduler = f.scheduler;
+    QObject::connect(&scheduler, &TimerScheduler::listPlayFailed, &scheduler,
+                     [&](const QString &message) { told << message; });
     scheduler.playFromList(f.macro(QStringLiteral("hall.cro"), kLineA + "\"01100000x01000000001\"\r\n"));
     QCOMPARE(f.only(QStringLiteral("^send")), QStringList{kSendA});
     QCOMPARE(told.size(), 1);

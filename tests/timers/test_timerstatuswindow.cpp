@@ -5,6 +5,7 @@
 #include "platform/gui/twips.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
+#include "settableclock.h"
 #include "sounds/eventsounds.h"
 #include "testenvironment.h"
 #include "timers/gui/linklabel.h"
@@ -45,6 +46,27 @@ QString shown(const QString &logText)
     return QString(logText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Answers the name question with the answer, the empty text of Cancel for
+// none, and counts the questions.
+class RigMessages final : public RecordingMessages
+{
+public:
+    RigMessages(const std::optional<QString> &answer, int &asked)
+        : m_answer(answer)
+        , m_asked(asked)
+    {
+    }
+    QString askText(QWidget *, const QString &, const QString &, const QString & = QString()) override
+    {
+        ++m_asked;
+        return m_answer.value_or(QString());
+    }
+
+private:
+    const std::optional<QString> &m_answer;
+    int &m_asked;
+};
+
 // frmTimerStatus over a fresh program folder holding the default sounds,
 // with the name question, the printer, the clock and every message answered
 // or recorded. The window is made by open() so that a test can set the
@@ -60,15 +82,8 @@ struct Rig
 
     TimerStatusWindow &make()
     {
-        TimerStatusHooks hooks;
-        hooks.focusAfterClose = [this] { ++focusCalls; };
-        hooks.askFileName = [this](QWidget *) {
-            ++asked;
-            return answer;
-        };
-        hooks.defaultPrinter = [this] { return printer ? printer() : nullptr; };
-        hooks.now = [] { return kWhen; };
-        window = std::make_unique<TimerStatusWindow>(log, services, hooks);
+        window = std::make_unique<TimerStatusWindow>(log, services);
+        QObject::connect(window.get(), &TimerStatusWindow::closed, window.get(), [this] { ++focusCalls; });
         return *window;
     }
 
@@ -98,12 +113,14 @@ struct Rig
     MemorySettingsStore settings;
     RecordingSoundPlayer player;
     EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
-    RecordingMessages messages;
-    TimerLog log;
-    TimerStatusServices services{sounds, settings, messages, env.programFolder()};
     std::optional<QString> answer = QStringLiteral("Timer");
-    std::function<std::unique_ptr<QPrinter>()> printer;
     int asked = 0;
+    RigMessages messages{answer, asked};
+    TimerLog log;
+    SettableClock clock{kWhen};
+    std::function<std::unique_ptr<QPrinter>()> printer;
+    TimerStatusServices services{sounds, settings, messages, env.programFolder(), clock,
+                                 [this] { return printer ? printer() : nullptr; }};
     int focusCalls = 0;
     std::unique_ptr<TimerStatusWindow> window;
 };

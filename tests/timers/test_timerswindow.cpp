@@ -72,7 +72,7 @@ private:
 
 // FrmTimers over a fresh program folder holding two macros and the default
 // sounds, with the real table, files, log and scheduler, a clock standing at
-// Monday 7:05:09 PM, and every message and hook recorded. The window is made
+// Monday 7:05:09 PM, and every message and request recorded. The window is made
 // by make(), after the table is loaded and the panes written as TRB does at
 // start-up, so a test can put timer files and settings in place first.
 struct Rig
@@ -100,12 +100,15 @@ struct Rig
 
     TimersWindow &makeWindow()
     {
-        TimersWindowHooks hooks;
-        hooks.focusMainWindow = [this] { calls << QStringLiteral("focus main"); };
-        hooks.showLog = [this] { calls << QStringLiteral("show log"); };
-        hooks.unloadLogIfHidden = [this] { calls << QStringLiteral("unload log"); };
-        hooks.openHelp = [this](const QString &anchor) { calls << QStringLiteral("help ") + anchor; };
-        window = std::make_unique<TimersWindow>(services, hooks);
+        window = std::make_unique<TimersWindow>(services);
+        TimersWindow *timers = window.get();
+        QObject::connect(timers, &TimersWindow::focusMainWindowRequested, timers,
+                         [this] { calls << QStringLiteral("focus main"); });
+        QObject::connect(timers, &TimersWindow::logRequested, timers, [this] { calls << QStringLiteral("show log"); });
+        QObject::connect(timers, &TimersWindow::hiddenLogUnloadRequested, timers,
+                         [this] { calls << QStringLiteral("unload log"); });
+        QObject::connect(timers, &TimersWindow::helpRequested, timers,
+                         [this](const QString &anchor) { calls << QStringLiteral("help ") + anchor; });
         return *window;
     }
 
@@ -153,7 +156,7 @@ struct Rig
     QStringList sent;
     RecordingSender sender{sent};
     PausingWaiter waiter;
-    TimerScheduler scheduler{table, log, sender, waiter, clock, SchedulerHooks{}};
+    TimerScheduler scheduler{table, log, sender, waiter, clock, sounds, settings};
     TimersWindowServices services{table, scheduler, log, clock, sounds, settings, messages, env.programFolder()};
     QStringList calls;
     std::unique_ptr<TimersWindow> window;

@@ -1,6 +1,6 @@
 // A user records the worked example macro with the main window's own
-// buttons, saves it through the real save dialog, and plays it from the
-// run-macro window.
+// buttons, saves it under the name given to the save dialog, and plays it
+// from the run-macro window.
 #include "macros/gui/macrorecorderwindow.h"
 #include "macros/gui/runmacrowindow.h"
 #include "pauseanswerer.h"
@@ -19,14 +19,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 Q_DECLARE_METATYPE(DecodedCommand)
@@ -90,18 +87,9 @@ void TestMacroWorkflow::recordSaveAndPlayTheWorkedExample()
     QCOMPARE(decoded.count(), 2);
 
     const QString path = env.programFolder() + QStringLiteral("/example.cro");
-    QString saveTitle;
-    QTimer::singleShot(50, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        saveTitle = dialog->windowTitle();
-        // As a user would: type the name and press Enter.
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    messages.queueFileAnswer(path);
     recorder->findChild<QPushButton *>(QStringLiteral("cmdSavegr"))->click();
+    const QString saveTitle = messages.fileQuestions().value(0).title;
     QCOMPARE(saveTitle, QStringLiteral("Save Macro As"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

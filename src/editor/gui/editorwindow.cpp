@@ -8,6 +8,7 @@
 #include "editor/runtimetext.h"
 #include "macros/macrofile.h"
 #include "macros/macrofilereader.h"
+#include "platform/gui/desktoplauncher.h"
 #include "platform/gui/namedcontrols.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
@@ -20,8 +21,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,12 +31,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,50 +59,12 @@ QString lines(std::initializer_list<QString> parts)
     return QStringList(parts).join(QLatin1Char('\n'));
 }
 
-QString defaultSavePath(QWidget *parent, const QString &folder, const QString &name)
-{
-    QFileDialog dialog(parent, QObject::tr("Save Macro As"), folder);
-    dialog.setObjectName(QStringLiteral("CD"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({QObject::tr("All Files (*)"), QObject::tr("Macro Files (*.cro)")});
-    dialog.selectNameFilter(QObject::tr("Macro Files (*.cro)"));
-    dialog.selectFile(name);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-QString defaultFolderFile(QWidget *parent, const QString &folder)
-{
-    QFileDialog dialog(parent, QObject::tr("Click any macro to select it's folder"), folder);
-    dialog.setObjectName(QStringLiteral("CD"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QObject::tr("All Files (*)"), QObject::tr("TRB Macro Files (*.cro)")});
-    dialog.selectNameFilter(QObject::tr("TRB Macro Files (*.cro)"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
-
-bool startDetached(const QString &program, const QStringList &arguments, QString *error)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    // Both programs work in the program folder, which is Quillmark's working folder.
-    process.setWorkingDirectory(QDir::currentPath());
-    if (process.startDetached())
-        return true;
-    if (error)
-        *error = process.errorString();
-    return false;
-}
-
 } // namespace
 
-EditorWindow::EditorWindow(const EditorServices &services, EditorHooks hooks, QWidget *parent)
+EditorWindow::EditorWindow(const EditorServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , m_services(services)
-    , m_hooks(std::move(hooks))
     , m_document(services.programFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -112,14 +72,6 @@ EditorWindow::EditorWindow(const EditorServices &services, EditorHooks hooks, QW
     QFont small = font();
     small.setPointSizeF(8);
     setFont(small);
-    if (!m_hooks.chooseSavePath)
-        m_hooks.chooseSavePath = defaultSavePath;
-    if (!m_hooks.chooseFolderFile)
-        m_hooks.chooseFolderFile = defaultFolderFile;
-    if (!m_hooks.openDocument)
-        m_hooks.openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    if (!m_hooks.startProgram)
-        m_hooks.startProgram = startDetached;
     m_secondsDialog = new SecondsDialog(m_services.sounds, m_services.messages, this);
     build();
     buildMenu();
@@ -216,7 +168,7 @@ QWidget *EditorWindow::buildFilePanel()
     connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
     connect(m_save, &QPushButton::clicked, this, &EditorWindow::save);
     connect(m_help, &QPushButton::clicked, this,
-            [this] { m_hooks.openDocument(QDir(m_services.programFolder).filePath(kHelpPage)); });
+            [this] { m_services.desktop.openDocument(QDir(m_services.programFolder).filePath(kHelpPage)); });
     return panel;
 }
 
@@ -363,10 +315,8 @@ void EditorWindow::buildMenu()
         // Switched on, the click is heard at once; switched off, nothing is.
         clickSound();
     });
-    connect(setup->addAction(tr("Setup Sound Events")), &QAction::triggered, this, [this] {
-        if (m_hooks.showSoundSetup)
-            m_hooks.showSoundSetup();
-    });
+    connect(setup->addAction(tr("Setup Sound Events")), &QAction::triggered, this,
+            &EditorWindow::soundSetupRequested);
     m_menu->addSeparator();
     connect(m_menu->addAction(tr("E&xit")), &QAction::triggered, this, [this] {
         clickSound();
@@ -743,7 +693,8 @@ void EditorWindow::save()
 EditorWindow::SaveResult EditorWindow::saveAs()
 {
     clickSound();
-    const QString path = m_hooks.chooseSavePath(this, m_services.programFolder, m_document.selectedName());
+    const QString path =
+        m_services.messages.chooseFileToSave(this, saveLook(), m_services.programFolder, m_document.selectedName());
     if (path.isEmpty())
         return SaveResult::Cancelled;
     if (QFileInfo::exists(path)
@@ -767,7 +718,7 @@ void EditorWindow::selectFolder()
                             lines({tr("Select a drive and folder that contains macro files"),
                                    tr("that you have created. Select any one to display "), tr("all macros in that folder.")}),
                             QMessageBox::Ok);
-    const QString chosen = m_hooks.chooseFolderFile(this, m_services.programFolder);
+    const QString chosen = m_services.messages.chooseFileToOpen(this, folderLook(), m_services.programFolder);
     if (!chosen.isEmpty()) {
         m_document.setFolder(QFileInfo(chosen).absolutePath());
         refreshFiles();
@@ -819,7 +770,9 @@ void EditorWindow::startTrb(const QString &macroPath)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("trb"));
     QString error;
-    if (m_hooks.startProgram(program, {QFileInfo(macroPath).absoluteFilePath()}, &error))
+    // Both programs work in the program folder, which is Quillmark's working folder.
+    if (m_services.desktop.startProgram(program, {QFileInfo(macroPath).absoluteFilePath()}, QDir::currentPath(),
+                                        &error))
         return;
     m_services.messages.inform(this, tr("TRB could not be started to run %1.\n%2: %3").arg(macroPath, program, error));
 }
@@ -843,14 +796,24 @@ QString EditorWindow::buildReport()
 
 void EditorWindow::printReport()
 {
-    if (m_hooks.print)
-        m_hooks.print(buildReport());
+    Q_EMIT printRequested(buildReport());
 }
 
 void EditorWindow::previewReport()
 {
-    if (m_hooks.preview)
-        m_hooks.preview(buildReport());
+    Q_EMIT previewRequested(buildReport());
+}
+
+FileDialogLook EditorWindow::saveLook()
+{
+    // No question from the dialog: saveAs asks before it replaces a file.
+    return {QStringLiteral("CD"), tr("Save Macro As"), {tr("All Files (*)"), tr("Macro Files (*.cro)")}, {}, false};
+}
+
+FileDialogLook EditorWindow::folderLook()
+{
+    return {QStringLiteral("CD"), tr("Click any macro to select it's folder"),
+            {tr("All Files (*)"), tr("TRB Macro Files (*.cro)")}};
 }
 
 void EditorWindow::popupMenu(const QPoint &globalPosition)

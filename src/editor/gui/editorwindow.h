@@ -1,11 +1,11 @@
 #pragma once
 
 #include "editor/editordocument.h"
+#include "platform/gui/usermessages.h"
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
@@ -13,6 +13,7 @@ inline constexpr SettingKey QuillmarkL{"Settings", "QuillmarkL", "1000"};
 inline constexpr SettingKey QuillmarkT{"Settings", "QuillmarkT", "1000"};
 } // namespace SettingKeys
 
+class DesktopLauncher;
 class EventSounds;
 class QButtonGroup;
 class QLabel;
@@ -31,25 +32,9 @@ struct EditorServices
     EventSounds &sounds;
     SettingsStore &settings;
     UserMessages &messages;
+    // Opens the help page and starts TRB.
+    DesktopLauncher &desktop;
     QString programFolder;
-};
-
-// What the editor asks of the desktop and of its other windows; an empty
-// hook falls back to the desktop's own dialog or action.
-struct EditorHooks
-{
-    // The path to save the macro to, or empty when cancelled.
-    std::function<QString(QWidget *parent, const QString &folder, const QString &name)> chooseSavePath;
-    // Any file of the folder to list, or empty when cancelled.
-    std::function<QString(QWidget *parent, const QString &folder)> chooseFolderFile;
-    // Opens a file with the program the desktop associates with it.
-    std::function<bool(const QString &path)> openDocument;
-    // Starts the program on its own, leaving it running after Quillmark;
-    // false with the system's reason in error when it cannot start.
-    std::function<bool(const QString &program, const QStringList &arguments, QString *error)> startProgram;
-    std::function<void()> showSoundSetup;
-    std::function<void(const QString &report)> print;
-    std::function<void(const QString &report)> preview;
 };
 
 // frmMain: Quillmark's one window. The macro files of a folder on the left,
@@ -64,7 +49,7 @@ public:
     static constexpr int WidthTwips = 7890;
     static constexpr int HeightTwips = 4860;
 
-    EditorWindow(const EditorServices &services, EditorHooks hooks = {}, QWidget *parent = nullptr);
+    explicit EditorWindow(const EditorServices &services, QWidget *parent = nullptr);
     ~EditorWindow() override;
     Q_DISABLE_COPY_MOVE(EditorWindow)
 
@@ -73,6 +58,15 @@ public:
     QString tips() const;
     // The report of the macro in the editor, as printed.
     QString buildReport();
+
+    // The "Save Macro As" and "select a folder" dialogs.
+    static FileDialogLook saveLook();
+    static FileDialogLook folderLook();
+
+Q_SIGNALS:
+    void soundSetupRequested();
+    void printRequested(const QString &report);
+    void previewRequested(const QString &report);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -119,7 +113,6 @@ private:
     int selectedRow() const;
 
     EditorServices m_services;
-    EditorHooks m_hooks;
     EditorDocument m_document;
     int m_currentRow = 0;
     std::array<QLineEdit *, BoxCount> m_boxes{};

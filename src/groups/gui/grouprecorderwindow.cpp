@@ -2,11 +2,13 @@
 
 #include "groups/grouprecorder.h"
 #include "groups/groupsender.h"
+#include "panel/mainpreferences.h"
 #include "platform/gui/namedcontrols.h"
 #include "platform/gui/tooltips.h"
 #include "platform/gui/usermessages.h"
 #include "platform/gui/windowposition.h"
 #include "sounds/eventsounds.h"
+#include "store/settingsrowkeeper.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -32,11 +34,9 @@ void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colo
 
 } // namespace
 
-GroupRecorderWindow::GroupRecorderWindow(const GroupRecorderServices &services, GroupRecorderHooks hooks,
-                                         QWidget *parent)
+GroupRecorderWindow::GroupRecorderWindow(const GroupRecorderServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_services(services)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmGrpSave"));
     setWindowTitle(tr("Setup Groups"));
@@ -100,10 +100,7 @@ void GroupRecorderWindow::build()
     connect(startOverButton, &QPushButton::clicked, this, &GroupRecorderWindow::startOver);
     connect(labelOnly, &QPushButton::clicked, this, &GroupRecorderWindow::updateLabel);
     connect(exitButton, &QPushButton::clicked, this, &GroupRecorderWindow::exitClicked);
-    const auto openHelp = [this] {
-        if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("trbHelp.html#RecordGroup"));
-    };
+    const auto openHelp = [this] { Q_EMIT helpRequested(QStringLiteral("trbHelp.html#RecordGroup")); };
     connect(help, &QPushButton::clicked, this, openHelp);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, openHelp);
 }
@@ -111,16 +108,16 @@ void GroupRecorderWindow::build()
 void GroupRecorderWindow::open()
 {
     clickSound();
-    call(m_hooks.showMainWindow);
-    call(m_hooks.clearRecorderCommandText);
-    call(m_hooks.setMacroRecorderAside);
+    Q_EMIT showMainWindowRequested();
+    Q_EMIT recorderCommandTextClearRequested();
+    Q_EMIT macroRecorderAsideRequested();
     if (!m_loaded)
         load();
     m_services.recorder.setRecording(true);
     m_services.recorder.clear();
-    call(m_hooks.clearGroupCommandText);
+    Q_EMIT groupCommandTextClearRequested();
     show();
-    if (m_hooks.tooltipsOn && m_hooks.tooltipsOn()) {
+    if (m_services.preferences.tooltipsOn()) {
         m_services.messages.ask(this, tr("Groups"),
                                 tr("Press the 'ON' button for each device to add to the Group.  Then use the "
                                    "'Setup Groups' window to finish"),
@@ -135,14 +132,14 @@ void GroupRecorderWindow::load()
     m_loaded = true;
     WindowPosition::restore(this, m_services.settings, SettingKeys::GrpMainLeft, SettingKeys::GrpMainTop);
     selectGroup(0);
-    call(m_hooks.clearGroupCommandText);
+    Q_EMIT groupCommandTextClearRequested();
 }
 
 void GroupRecorderWindow::selectGroup(int index)
 {
     m_selected = index;
     m_groups[index]->setChecked(true);
-    m_name->setText(m_hooks.groupName ? m_hooks.groupName(index) : QString());
+    m_name->setText(m_services.row.row().grpName.at(index));
 }
 
 void GroupRecorderWindow::showRecording(bool on)
@@ -152,12 +149,11 @@ void GroupRecorderWindow::showRecording(bool on)
     Tooltips::setTip(m_rec, on ? tr("Cancel Recording") : tr("Start Recording"));
     setTextColour(m_counter, QPalette::WindowText, on ? Qt::red : Qt::black);
     m_save->setEnabled(on);
-    if (m_hooks.enableMacroRecorder)
-        m_hooks.enableMacroRecorder(!on);
+    Q_EMIT macroRecorderEnableRequested(!on);
     if (on) {
         if (m_services.recorder.counter() == 0)
             clickSound();
-        call(m_hooks.clearGroupCommandText);
+        Q_EMIT groupCommandTextClearRequested();
     } else if (!m_closing) {
         clickSound();
     }
@@ -192,8 +188,7 @@ void GroupRecorderWindow::saveGroup()
         m_services.messages.inform(this, tr("Group %1 could not be saved.\n%2").arg(index + 1).arg(error));
         return;
     }
-    if (m_hooks.setGroupName)
-        m_hooks.setGroupName(index, m_name->text());
+    setGroupName(index);
     m_services.recorder.setRecording(false);
     m_save->setEnabled(false);
     m_services.recorder.resetCounter();
@@ -202,8 +197,7 @@ void GroupRecorderWindow::saveGroup()
 void GroupRecorderWindow::updateLabel()
 {
     clickSound();
-    if (m_hooks.setGroupName)
-        m_hooks.setGroupName(m_selected, m_name->text());
+    setGroupName(m_selected);
     m_services.recorder.setRecording(false);
 }
 
@@ -212,8 +206,8 @@ void GroupRecorderWindow::startOver()
     GroupRecorder &recorder = m_services.recorder;
     if (recorder.counter() == 0 && recorder.recording())
         clickSound();
-    call(m_hooks.clearGroupCommandText);
-    call(m_hooks.clearRecorderCommandText);
+    Q_EMIT groupCommandTextClearRequested();
+    Q_EMIT recorderCommandTextClearRequested();
     recorder.clear();
     recorder.setRecording(true);
     m_save->setEnabled(true);
@@ -223,7 +217,7 @@ void GroupRecorderWindow::exitClicked()
 {
     clickSound();
     m_services.recorder.setRecording(false);
-    call(m_hooks.focusMainWindow);
+    Q_EMIT focusMainWindowRequested();
     close();
 }
 
@@ -249,13 +243,14 @@ bool GroupRecorderWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Stored in the settings row; the main window's label follows.
+void GroupRecorderWindow::setGroupName(int index)
+{
+    const QString name = m_name->text();
+    m_services.row.change([index, &name](SettingsRow &row) { row.grpName.at(index) = name; });
+}
+
 void GroupRecorderWindow::clickSound()
 {
     m_services.sounds.playIfEnabled(TrbSound::ButtonClick);
-}
-
-void GroupRecorderWindow::call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
 }

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
@@ -13,10 +12,12 @@ inline constexpr SettingKey GrpMainTop{"Settings", "GrpMainTop", "500"};
 
 class EventSounds;
 class GroupRecorder;
+class MainPreferences;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class SettingsRowKeeper;
 class SettingsStore;
 class UserMessages;
 
@@ -27,28 +28,11 @@ struct GroupRecorderServices
     EventSounds &sounds;
     SettingsStore &settings;
     UserMessages &messages;
+    // Keeps the group names.
+    SettingsRowKeeper &row;
+    // Whether tooltips are on.
+    const MainPreferences &preferences;
     QString programFolder;
-};
-
-// What the window does to the main window and the macro recorder; an empty
-// hook does nothing.
-struct GroupRecorderHooks
-{
-    // Shows the main window and moves its focus to the focus sink.
-    std::function<void()> showMainWindow;
-    std::function<void()> focusMainWindow;
-    // Empties the main window's group command text, and its recorder command text.
-    std::function<void()> clearGroupCommandText;
-    std::function<void()> clearRecorderCommandText;
-    // Hides the macro recorder and ends its recording, keeping what it recorded.
-    std::function<void()> setMacroRecorderAside;
-    // Off: a visible macro recorder window stops taking input; on: it takes it again.
-    std::function<void(bool)> enableMacroRecorder;
-    std::function<QString(int)> groupName;
-    std::function<void(int, const QString &)> setGroupName;
-    std::function<bool()> tooltipsOn;
-    // Opens the help page at an address such as "trbHelp.html#RecordGroup".
-    std::function<void(const QString &)> openHelp;
 };
 
 // frmGrpSave: records the unit On commands pressed on the main window as one
@@ -59,11 +43,26 @@ class GroupRecorderWindow final : public QWidget
     Q_OBJECT
 
 public:
-    GroupRecorderWindow(const GroupRecorderServices &services, GroupRecorderHooks hooks, QWidget *parent = nullptr);
+    explicit GroupRecorderWindow(const GroupRecorderServices &services, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(GroupRecorderWindow)
 
     // "Setup Groups": shows the window with recording on.
     void open();
+
+Q_SIGNALS:
+    // The main window shows and its focus sink takes the focus.
+    void showMainWindowRequested();
+    void focusMainWindowRequested();
+    // The main window's group command text, and its recorder command text, empty.
+    void groupCommandTextClearRequested();
+    void recorderCommandTextClearRequested();
+    // The macro recorder hides and ends its recording, keeping what it recorded.
+    void macroRecorderAsideRequested();
+    // Off: a visible macro recorder window stops taking input, both recorders
+    // would take the same presses; on: it takes it again.
+    void macroRecorderEnableRequested(bool on);
+    // A help page at an address such as "trbHelp.html#RecordGroup".
+    void helpRequested(const QString &page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,11 +78,10 @@ private:
     void updateLabel();
     void startOver();
     void exitClicked();
+    void setGroupName(int index);
     void clickSound();
-    static void call(const std::function<void()> &hook);
 
     GroupRecorderServices m_services;
-    GroupRecorderHooks m_hooks;
     std::array<QRadioButton *, 6> m_groups{};
     QLineEdit *m_name = nullptr;
     QPushButton *m_rec = nullptr;

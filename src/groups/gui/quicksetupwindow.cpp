@@ -41,11 +41,10 @@ QLineEdit *box(QWidget *parent, const char *name, const QString &text, int maxLe
 
 } // namespace
 
-QuickSetupWindow::QuickSetupWindow(SettingsRowKeeper &row, UserMessages &messages, Hooks hooks, QWidget *parent)
+QuickSetupWindow::QuickSetupWindow(SettingsRowKeeper &row, UserMessages &messages, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , m_row(row)
     , m_messages(messages)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmPanic"));
     setWindowTitle(tr("Quick (Panic) Button Setup"));
@@ -130,8 +129,7 @@ void QuickSetupWindow::build()
     connect(applyButton, &QPushButton::clicked, this, &QuickSetupWindow::apply);
     connect(cancel, &QPushButton::clicked, this, &QuickSetupWindow::close);
     connect(help, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("trbHelp.html"));
+        Q_EMIT helpRequested(QStringLiteral("trbHelp.html"));
     });
 }
 
@@ -203,6 +201,5 @@ void QuickSetupWindow::reject()
 void QuickSetupWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
 }

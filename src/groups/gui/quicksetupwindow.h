@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,13 +17,7 @@ class QuickSetupWindow final : public QDialog
     Q_OBJECT
 
 public:
-    struct Hooks
-    {
-        std::function<void()> focusMainWindow;
-        std::function<void(const QString &)> openHelp;
-    };
-
-    QuickSetupWindow(SettingsRowKeeper &row, UserMessages &messages, Hooks hooks, QWidget *parent = nullptr);
+    QuickSetupWindow(SettingsRowKeeper &row, UserMessages &messages, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(QuickSetupWindow)
 
     // Loads the stored settings into the window and shows it.
@@ -32,6 +25,10 @@ public:
     // The menu entry first repairs a stored group that is not 1 to 6.
     void openFromMenu();
     void apply();
+
+Q_SIGNALS:
+    void focusMainWindowRequested();
+    void helpRequested(const QString &page);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,7 +43,6 @@ private:
 
     SettingsRowKeeper &m_row;
     UserMessages &m_messages;
-    Hooks m_hooks;
     QLineEdit *m_caption = nullptr;
     QLineEdit *m_group = nullptr;
     QLineEdit *m_minutes = nullptr;

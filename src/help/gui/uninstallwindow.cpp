@@ -20,10 +20,9 @@ constexpr double kSecondsBeforeEnd = 3;
 
 } // namespace
 
-UninstallWindow::UninstallWindow(const Services &services, UninstallHooks hooks, QWidget *parent)
+UninstallWindow::UninstallWindow(const Services &services, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmUnst"));
     setWindowTitle(tr("Remove Torlund"));
@@ -137,8 +136,7 @@ void UninstallWindow::uninstall()
         return;
     if (items.settings) {
         Removal::deleteSettings(m_services.settings, m_services.association);
-        if (m_hooks.settingsDeleted)
-            m_hooks.settingsDeleted();
+        Q_EMIT settingsDeleted();
     }
     QStringList kept;
     if (items.userFiles)
@@ -149,8 +147,7 @@ void UninstallWindow::uninstall()
         // switch-off into the settings just deleted.
         if (!items.settings)
             m_services.association.remove();
-        if (m_hooks.closeProgramWindows)
-            m_hooks.closeProgramWindows();
+        Q_EMIT closeProgramWindowsRequested();
         // No removal panel on this system: the user is told what is left to remove.
         m_services.messages.inform(
             this, tr("Torlund is off this desktop. To remove its program files, uninstall the torlund package "
@@ -158,8 +155,7 @@ void UninstallWindow::uninstall()
                      "you installed it in.\n\n          Thank you trying Torlund"));
         close();
         m_services.waiter.waitSeconds(kSecondsBeforeEnd);
-        if (m_hooks.endProgram)
-            m_hooks.endProgram();
+        Q_EMIT endProgramRequested();
         return;
     }
     // What could not be deleted is told, not reported as done.

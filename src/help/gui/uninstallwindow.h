@@ -3,7 +3,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class FileAssociation;
 class QButtonGroup;
@@ -13,17 +12,6 @@ class QPushButton;
 class SettingsStore;
 class UserMessages;
 class Waiter;
-
-// What removing the program does to the rest of TRB.
-struct UninstallHooks
-{
-    // Closes the recorders, port setup, timers and run-macro windows and the tray icon.
-    std::function<void()> closeProgramWindows;
-    // Ends TRB without writing its settings back.
-    std::function<void()> endProgram;
-    // The settings were deleted: TRB stores nothing more in this run.
-    std::function<void()> settingsDeleted;
-};
 
 // frmUnst, "Remove Torlund": deletes TRB's settings and file association,
 // the user's macro, timer and group files, and takes TRB off the desktop;
@@ -42,11 +30,19 @@ public:
         QString programFolder;
     };
 
-    UninstallWindow(const Services &services, UninstallHooks hooks, QWidget *parent = nullptr);
+    explicit UninstallWindow(const Services &services, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(UninstallWindow)
 
     // The menu entry: opens with nothing chosen.
     void openFresh();
+
+Q_SIGNALS:
+    // The settings were deleted: TRB stores nothing more in this run.
+    void settingsDeleted();
+    // The recorders, port setup, timers and run-macro windows and the tray icon close.
+    void closeProgramWindowsRequested();
+    // TRB ends without writing its settings back.
+    void endProgramRequested();
 
 private:
     void build();
@@ -58,7 +54,6 @@ private:
     void explain(const QString &text);
 
     Services m_services;
-    UninstallHooks m_hooks;
     QButtonGroup *m_options = nullptr;
     std::array<QCheckBox *, 3> m_items{};
     QLabel *m_explanation = nullptr;

@@ -71,8 +71,7 @@ void MacroListPanel::build()
     m_editorButton->hide();
     connect(m_editorButton, &QPushButton::clicked, this, [this] {
         clickSound();
-        if (m_editor.start)
-            m_editor.start();
+        Q_EMIT editorRequested();
     });
 
     auto *grid = new QGridLayout(this);
@@ -90,10 +89,9 @@ void MacroListPanel::build()
     m_dragHandles = {hint, m_sleep, speed};
 }
 
-void MacroListPanel::setEditor(Editor editor)
+void MacroListPanel::setEditorPath(const QString &path)
 {
-    m_editor = std::move(editor);
-    m_editorButton->setVisible(!m_editor.path.isEmpty() && QFileInfo::exists(m_editor.path));
+    m_editorButton->setVisible(!path.isEmpty() && QFileInfo::exists(path));
 }
 
 void MacroListPanel::refresh()
@@ -138,8 +136,7 @@ void MacroListPanel::playSelected()
 
 void MacroListPanel::testSelected()
 {
-    const bool perCommandSound = m_player.macroSoundOption && m_player.macroSoundOption();
-    if (!perCommandSound)
+    if (!commandSoundOption(m_player))
         clickSound();
     const QString path = selectedPath();
     tellFailure(path, playMacro(path, PlayerVariant::test(), m_player, double(testPause())));

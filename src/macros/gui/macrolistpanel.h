@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 
 class EventSounds;
 class QLabel;
@@ -25,24 +24,21 @@ public:
     static constexpr int MaximumTestPause = 60;
     static constexpr int TestPauseLargeStep = 5;
 
-    struct Editor
-    {
-        QString path;
-        std::function<void()> start;
-    };
-
     MacroListPanel(const PlayerContext &player, EventSounds &sounds, UserMessages &messages,
                    const QString &programFolder, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(MacroListPanel)
 
     // The editor button shows only while a file is at the editor's path.
-    void setEditor(Editor editor);
+    void setEditorPath(const QString &path);
     // Re-reads the macro list, keeping the selected name where it still exists.
     void refresh();
     QString selectedName() const;
     int testPause() const;
     // Labels by which the window is dragged.
     QList<QWidget *> dragHandles() const;
+
+Q_SIGNALS:
+    void editorRequested();
 
 private:
     void build();
@@ -59,7 +55,6 @@ private:
     EventSounds &m_sounds;
     UserMessages &m_messages;
     QString m_programFolder;
-    Editor m_editor;
     QListWidget *m_files = nullptr;
     QScrollBar *m_testPause = nullptr;
     QLabel *m_sleep = nullptr;

@@ -10,12 +10,9 @@
 #include "sounds/eventsounds.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 
 namespace {
@@ -23,37 +20,16 @@ namespace {
 const QString kRecCaption = QStringLiteral("&Rec");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
-QString chooseWithSaveDialog(QWidget *parent, const QString &programFolder)
-{
-    const std::unique_ptr<QFileDialog> dialog = MacroRecorderWindow::makeSaveDialog(parent, programFolder);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return QString();
-    return dialog->selectedFiles().constFirst();
-}
-
 } // namespace
 
 MacroRecorderWindow::MacroRecorderWindow(MacroRecorder &recorder, const RecorderWindowServices &services,
-                                         RecorderWindowHooks hooks, QWidget *parent)
+                                         QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_recorder(recorder)
     , m_services(services)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmMcrSetup"));
     setWindowTitle(QStringLiteral("   Setup Macros"));
-    if (!m_hooks.chooseSavePath) {
-        m_hooks.chooseSavePath = [folder = m_services.programFolder](QWidget *parent) {
-            return chooseWithSaveDialog(parent, folder);
-        };
-    }
-    if (m_hooks.editorPath.isEmpty())
-        m_hooks.editorPath = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark");
-    if (!m_hooks.startEditor) {
-        m_hooks.startEditor = [path = m_hooks.editorPath, folder = m_services.programFolder] {
-            QProcess::startDetached(path, {}, folder);
-        };
-    }
     build();
 
     connect(&m_recorder, &MacroRecorder::recordingChanged, this, &MacroRecorderWindow::showRecording);
@@ -101,13 +77,13 @@ void MacroRecorderWindow::build()
     QPushButton *help = namedButton(this, "cmdHelp", tr("&Help"));
     connect(help, &QPushButton::clicked, this, [this] {
         clickSound();
-        if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("trbHelp.html#MacroMnu"));
+        Q_EMIT helpRequested(QStringLiteral("trbHelp.html#MacroMnu"));
     });
 
     m_list = new MacroListPanel(m_services.player, m_services.sounds, m_services.messages, m_services.programFolder,
                                 this);
-    m_list->setEditor({m_hooks.editorPath, m_hooks.startEditor});
+    m_list->setEditorPath(m_services.editorPath);
+    connect(m_list, &MacroListPanel::editorRequested, this, &MacroRecorderWindow::editorRequested);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_rec, 0, 0);
@@ -129,7 +105,7 @@ void MacroRecorderWindow::build()
 
 void MacroRecorderWindow::open()
 {
-    m_list->setEditor({m_hooks.editorPath, m_hooks.startEditor});
+    m_list->setEditorPath(m_services.editorPath);
     m_list->refresh();
     if (!isVisible())
         restorePosition();
@@ -169,7 +145,7 @@ void MacroRecorderWindow::showRecording(bool on)
 {
     if (!m_closing) {
         clickSound();
-        call(m_hooks.showMainWindow);
+        Q_EMIT showMainWindowRequested();
     }
     showRecButton();
     QPalette palette = m_counter->palette();
@@ -178,10 +154,10 @@ void MacroRecorderWindow::showRecording(bool on)
     m_back->setVisible(on);
     m_backHint->setVisible(on);
     if (on) {
-        call(m_hooks.resetRecorderText);
+        Q_EMIT recorderTextResetRequested();
         return;
     }
-    call(m_hooks.flashOff);
+    Q_EMIT flashOffRequested();
     if (isVisible() && !m_closing)
         activateWindow();
 }
@@ -209,12 +185,12 @@ void MacroRecorderWindow::back()
 void MacroRecorderWindow::startOver()
 {
     m_recorder.startOver();
-    call(m_hooks.flashOff);
+    Q_EMIT flashOffRequested();
 }
 
 bool MacroRecorderWindow::save()
 {
-    const QString path = m_hooks.chooseSavePath(this);
+    const QString path = m_services.messages.chooseFileToSave(this, saveLook(), m_services.programFolder, {});
     bool saved = false;
     if (!path.isEmpty()) {
         QString error;
@@ -224,7 +200,7 @@ bool MacroRecorderWindow::save()
                                                  .arg(QDir::toNativeSeparators(path), error));
         }
     }
-    call(m_hooks.flashOff);
+    Q_EMIT flashOffRequested();
     m_list->refresh();
     return saved;
 }
@@ -238,10 +214,10 @@ void MacroRecorderWindow::exitClicked()
                != QMessageBox::Ok) {
         return;
     }
-    call(m_hooks.flashOff);
+    Q_EMIT flashOffRequested();
     startOver();
     m_recorder.setRecording(false);
-    call(m_hooks.focusMainWindow);
+    Q_EMIT focusMainWindowRequested();
     close();
 }
 
@@ -278,15 +254,9 @@ void MacroRecorderWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-std::unique_ptr<QFileDialog> MacroRecorderWindow::makeSaveDialog(QWidget *parent, const QString &programFolder)
+FileDialogLook MacroRecorderWindow::saveLook()
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, tr("Save Macro As"), programFolder, QStringLiteral("*.cro"));
-    dialog->setObjectName(QStringLiteral("dlgSave"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("cro"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    return dialog;
+    return {QStringLiteral("dlgSave"), tr("Save Macro As"), {QStringLiteral("*.cro")}, QStringLiteral("cro")};
 }
 
 void MacroRecorderWindow::restorePosition()
@@ -302,10 +272,4 @@ void MacroRecorderWindow::savePosition()
 void MacroRecorderWindow::clickSound()
 {
     m_services.sounds.playIfEnabled(TrbSound::ButtonClick);
-}
-
-void MacroRecorderWindow::call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "macros/macroplayer.h"
+#include "platform/gui/usermessages.h"
 
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
@@ -16,7 +15,6 @@ inline constexpr SettingKey McrMainTop{"Settings", "McrMainTop", "500"};
 class EventSounds;
 class MacroListPanel;
 class MacroRecorder;
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class SettingsStore;
@@ -30,25 +28,8 @@ struct RecorderWindowServices
     SettingsStore &settings;
     UserMessages &messages;
     QString programFolder;
-};
-
-// What the recorder window does to the main window and beyond; an empty hook
-// does nothing, except where a real default is named.
-struct RecorderWindowHooks
-{
-    std::function<void()> showMainWindow;
-    // Gives the main window the focus if it is visible.
-    std::function<void()> focusMainWindow;
-    std::function<void()> flashOff;
-    // Sets the main window's published recorder text back to "0".
-    std::function<void()> resetRecorderText;
-    // The path to save to, or empty when cancelled; empty: the "Save Macro As" dialog.
-    std::function<QString(QWidget *parent)> chooseSavePath;
-    // Empty: quillmark beside this program, started detached in the program folder.
+    // The macro editor; the Editor button shows while a file is there.
     QString editorPath;
-    std::function<void()> startEditor;
-    // Opens the help page at an address such as "trbHelp.html#MacroMnu".
-    std::function<void(const QString &)> openHelp;
 };
 
 // frmMcrSetup: records the commands sent from the main window's unit panel
@@ -59,8 +40,7 @@ class MacroRecorderWindow final : public QWidget
     Q_OBJECT
 
 public:
-    MacroRecorderWindow(MacroRecorder &recorder, const RecorderWindowServices &services,
-                        RecorderWindowHooks hooks = {}, QWidget *parent = nullptr);
+    MacroRecorderWindow(MacroRecorder &recorder, const RecorderWindowServices &services, QWidget *parent = nullptr);
     ~MacroRecorderWindow() override;
     Q_DISABLE_COPY_MOVE(MacroRecorderWindow)
 
@@ -74,8 +54,19 @@ public:
     // Save: asks for a path and writes the recorded lines; true when written.
     bool save();
 
-    // The "Save Macro As" dialog, set up but not shown.
-    static std::unique_ptr<QFileDialog> makeSaveDialog(QWidget *parent, const QString &programFolder);
+    // The "Save Macro As" dialog.
+    static FileDialogLook saveLook();
+
+Q_SIGNALS:
+    void showMainWindowRequested();
+    // The main window takes the focus if it is visible.
+    void focusMainWindowRequested();
+    void flashOffRequested();
+    // The main window's published recorder text goes back to "0".
+    void recorderTextResetRequested();
+    void editorRequested();
+    // A help page at an address such as "trbHelp.html#MacroMnu".
+    void helpRequested(const QString &page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,11 +86,9 @@ private:
     void restorePosition();
     void savePosition();
     void clickSound();
-    static void call(const std::function<void()> &hook);
 
     MacroRecorder &m_recorder;
     RecorderWindowServices m_services;
-    RecorderWindowHooks m_hooks;
     MacroListPanel *m_list = nullptr;
     QPushButton *m_rec = nullptr;
     QPushButton *m_back = nullptr;

@@ -20,10 +20,9 @@ constexpr int kLeastWidth = 440;
 
 } // namespace
 
-TimerInfoWindow::TimerInfoWindow(const QString &programFolder, TimerInfoHooks hooks, QWidget *parent)
+TimerInfoWindow::TimerInfoWindow(const QString &programFolder, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_programFolder(programFolder)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmTimeNfo"));
     setWindowTitle(QStringLiteral("   Timer Information"));
@@ -67,15 +66,13 @@ void TimerInfoWindow::build()
     help->setObjectName(QStringLiteral("cmdHelp"));
     Tooltips::setTip(help, tr("More info and step by step instructions"));
     connect(help, &QPushButton::clicked, this, [this] {
-        if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("trbHelp.html#TimerSetup"));
+        Q_EMIT helpRequested(QStringLiteral("trbHelp.html#TimerSetup"));
     });
 
     auto *closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("cmdClose"));
     connect(closeButton, &QPushButton::clicked, this, [this] {
-        if (m_hooks.focusAfterClose)
-            m_hooks.focusAfterClose();
+        Q_EMIT closed();
         close();
     });
 

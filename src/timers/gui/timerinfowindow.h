@@ -2,21 +2,9 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-
-// What the information window asks of the rest of TRB; an empty hook does nothing.
-struct TimerInfoHooks
-{
-    // Opens the help viewer at a page such as "trbHelp.html#TimerSetup".
-    std::function<void(const QString &page)> openHelp;
-    // "Close": the focus to the timers window if it is visible, else to the
-    // main window if that is visible.
-    std::function<void()> focusAfterClose;
-};
 
 // frmTimeNfo: a few words on how the timers work and, when the program
 // folder holds the file tmrh, its step-by-step guide. It goes away as soon
@@ -30,12 +18,19 @@ public:
     static constexpr int HeightTwips = 2850;
     static constexpr char GuideFile[] = "tmrh";
 
-    TimerInfoWindow(const QString &programFolder, TimerInfoHooks hooks = {}, QWidget *parent = nullptr);
+    explicit TimerInfoWindow(const QString &programFolder, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(TimerInfoWindow)
 
     static QString informationText();
     // Shows the window centred on the screen and gives it the focus.
     void open();
+
+Q_SIGNALS:
+    // A help page such as "trbHelp.html#TimerSetup".
+    void helpRequested(const QString &page);
+    // "Close": the focus goes to the timers window if it is visible, else to
+    // the main window if that is visible.
+    void closed();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -46,7 +41,6 @@ private:
     QString guidePath() const;
 
     QString m_programFolder;
-    TimerInfoHooks m_hooks;
     QLabel *m_information = nullptr;
     QPlainTextEdit *m_guide = nullptr;
     QPushButton *m_more = nullptr;

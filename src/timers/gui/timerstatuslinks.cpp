@@ -14,17 +14,19 @@
 
 bool TimerStatusWindow::saveAs()
 {
-    const std::optional<QString> answer = m_hooks.askFileName(this);
+    const QString answer = m_services.messages.askText(this, QStringLiteral("File Name?"),
+                                                       QStringLiteral("Please enter a filename for the log file."),
+                                                       QStringLiteral("Timer"));
     // Cancel writes nothing; an empty name would only make a hidden ".log".
-    if (!answer || TimerLogFile::checkName(*answer) == TimerLogFile::NameCheck::Empty)
+    if (TimerLogFile::checkName(answer) == TimerLogFile::NameCheck::Empty)
         return false;
-    if (TimerLogFile::checkName(*answer) != TimerLogFile::NameCheck::Ok) {
+    if (TimerLogFile::checkName(answer) != TimerLogFile::NameCheck::Ok) {
         m_services.messages.inform(this, tr("\"%1\" is not a file name. The log is saved in the program folder; "
                                             "enter a name without \"/\", \"\\\" or \"..\".")
-                                             .arg(*answer));
+                                             .arg(answer));
         return false;
     }
-    const QString path = TimerLogFile::saveAsPath(m_services.programFolder, *answer);
+    const QString path = TimerLogFile::saveAsPath(m_services.programFolder, answer);
     QString error;
     if (!TimerLogFile::writeRecord(path, TimerLogFile::record(m_log.text(), now()), &error)) {
         m_services.messages.inform(
@@ -39,7 +41,7 @@ void TimerStatusWindow::print()
 {
     clickSound();
     const QDateTime when = now();
-    std::unique_ptr<QPrinter> printer = m_hooks.defaultPrinter();
+    std::unique_ptr<QPrinter> printer = m_services.defaultPrinter();
     QString pdf;
     if (!printer) {
         pdf = TimerLogFile::pdfPath(m_services.programFolder, when);
@@ -76,6 +78,5 @@ void TimerStatusWindow::closeWindow()
 {
     clickSound();
     hide();
-    if (m_hooks.focusAfterClose)
-        m_hooks.focusAfterClose();
+    Q_EMIT closed();
 }

@@ -1,6 +1,5 @@
 #include "timerstatuswindow.h"
 
-#include "platform/gui/textprinting.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/windowposition.h"
 #include "sounds/eventsounds.h"
@@ -8,13 +7,13 @@
 #include "timers/gui/timerlogprinter.h"
 #include "timers/gui/timerlogview.h"
 #include "timers/gui/timerpanesview.h"
+#include "timers/timerclock.h"
 #include "timers/timerlog.h"
 #include "timers/timerlogfile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QSignalBlocker>
@@ -27,16 +26,6 @@ constexpr int kWidthTwips = 4260;
 constexpr int kHeightTwips = 6645;
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kGreen(0x00, 0xFF, 0x00);
-
-std::optional<QString> askWithInputBox(QWidget *parent)
-{
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent, QStringLiteral("File Name?"),
-                              QStringLiteral("Please enter a filename for the log file."), QLineEdit::Normal,
-                              QStringLiteral("Timer"), &ok);
-    return ok ? std::optional<QString>(answer) : std::nullopt;
-}
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -55,21 +44,13 @@ int twipsSetting(const SettingKey &key, const SettingsStore &store)
 
 } // namespace
 
-TimerStatusWindow::TimerStatusWindow(TimerLog &log, const TimerStatusServices &services, TimerStatusHooks hooks,
-                                     QWidget *parent)
+TimerStatusWindow::TimerStatusWindow(TimerLog &log, const TimerStatusServices &services, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_log(log)
     , m_services(services)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmTimerStatus"));
     setWindowTitle(QStringLiteral("Timer Event Session Log"));
-    if (!m_hooks.askFileName)
-        m_hooks.askFileName = askWithInputBox;
-    if (!m_hooks.defaultPrinter)
-        m_hooks.defaultPrinter = TextPrinting::defaultPrinter;
-    if (!m_hooks.now)
-        m_hooks.now = [] { return QDateTime::currentDateTime(); };
     build();
     load();
 }
@@ -275,8 +256,7 @@ void TimerStatusWindow::closeEvent(QCloseEvent *event)
 {
     // A close from the window manager is the "Close" link without its sound.
     event->accept();
-    if (m_hooks.focusAfterClose)
-        m_hooks.focusAfterClose();
+    Q_EMIT closed();
 }
 
 void TimerStatusWindow::changeEvent(QEvent *event)
@@ -304,5 +284,5 @@ void TimerStatusWindow::clickSound()
 
 QDateTime TimerStatusWindow::now() const
 {
-    return m_hooks.now();
+    return m_services.clock.now();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPrinter>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
@@ -20,8 +20,8 @@ class EventSounds;
 class LinkLabel;
 class QCheckBox;
 class QLabel;
-class QPrinter;
 class SettingsStore;
+class TimerClock;
 class TimerLog;
 class TimerLogView;
 class TimerPanesView;
@@ -34,22 +34,11 @@ struct TimerStatusServices
     SettingsStore &settings;
     UserMessages &messages;
     QString programFolder;
-};
-
-// What the log window asks of the rest of TRB; an empty hook takes the
-// default named.
-struct TimerStatusHooks
-{
-    // After "Close": the focus to the timers window if it is visible, else
-    // to the main window if that is visible. Empty: nothing.
-    std::function<void()> focusAfterClose;
-    // The "Save As" name, or nothing when cancelled. Empty: the input box.
-    std::function<std::optional<QString>(QWidget *parent)> askFileName;
+    // When a record is written or the log printed.
+    const TimerClock &clock;
     // The printer to print on, null when none is installed (the printout
-    // then becomes a PDF file). Empty: the system's default printer.
+    // then becomes a PDF file).
     std::function<std::unique_ptr<QPrinter>()> defaultPrinter;
-    // Empty: the current date and time.
-    std::function<QDateTime()> now;
 };
 
 // frmTimerStatus: shows the timer log and the seven status panes, in the
@@ -60,8 +49,7 @@ class TimerStatusWindow final : public QWidget
     Q_OBJECT
 
 public:
-    TimerStatusWindow(TimerLog &log, const TimerStatusServices &services, TimerStatusHooks hooks = {},
-                      QWidget *parent = nullptr);
+    TimerStatusWindow(TimerLog &log, const TimerStatusServices &services, QWidget *parent = nullptr);
     ~TimerStatusWindow() override;
     Q_DISABLE_COPY_MOVE(TimerStatusWindow)
 
@@ -87,6 +75,11 @@ public:
     void selectAll();
     void closeWindow();
 
+Q_SIGNALS:
+    // Closed: the focus goes to the timers window if it is visible, else to
+    // the main window if that is visible.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -103,7 +96,6 @@ private:
 
     TimerLog &m_log;
     TimerStatusServices m_services;
-    TimerStatusHooks m_hooks;
     TimerLogView *m_text = nullptr;
     TimerPanesView *m_panes = nullptr;
     QCheckBox *m_viewFlag = nullptr;

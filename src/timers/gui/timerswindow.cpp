@@ -38,10 +38,9 @@ constexpr int kListLines = 7;
 
 } // namespace
 
-TimersWindow::TimersWindow(const TimersWindowServices &services, TimersWindowHooks hooks, QWidget *parent)
+TimersWindow::TimersWindow(const TimersWindowServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_services(services)
-    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("FrmTimers"));
     build();
@@ -208,8 +207,7 @@ QWidget *TimersWindow::buildBottom()
     QPushButton *statusLog = namedButton(panel, "cmdStatusDump", tr("Status / Log"));
     connect(statusLog, &QPushButton::clicked, this, [this] {
         clickSound();
-        if (m_hooks.showLog)
-            m_hooks.showLog();
+        Q_EMIT logRequested();
     });
     QPushButton *howTo = namedButton(panel, "Command5", tr("How to Use"), tr("Shows some tips and comments"));
     connect(howTo, &QPushButton::clicked, this, [this] {
@@ -220,8 +218,7 @@ QWidget *TimersWindow::buildBottom()
     QPushButton *help = namedButton(panel, "cmdHelp", tr("&Help"));
     connect(help, &QPushButton::clicked, this, [this] {
         clickSoundIfVisible();
-        if (m_hooks.openHelp)
-            m_hooks.openHelp(QStringLiteral("trbHelp.html#TimersMnu"));
+        Q_EMIT helpRequested(QStringLiteral("trbHelp.html#TimersMnu"));
     });
     QPushButton *discard = namedButton(panel, "Check3", tr("Exit and Discard Changes"),
                                      tr("Disables, unloads and closes the timers (any changes will be discarded)"));
@@ -300,14 +297,12 @@ bool TimersWindow::unloadFor(Ending ending)
     }
     if (!isMinimized())
         savePosition();
-    if (m_hooks.unloadLogIfHidden)
-        m_hooks.unloadLogIfHidden();
+    Q_EMIT hiddenLogUnloadRequested();
     table.setTimersChanged(false);
     if (m_info)
         m_info->close();
     hide();
-    if (m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
     return true;
 }
 
@@ -452,8 +447,7 @@ bool TimersWindow::saveTimerFiles(QString *error)
     refreshList();
     if (!TimerFiles::save(m_services.table, error))
         return false;
-    if (m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
     return true;
 }
 
@@ -475,15 +469,14 @@ void TimersWindow::logSaved()
 void TimersWindow::showInformation()
 {
     if (!m_info) {
-        TimerInfoHooks hooks;
-        hooks.openHelp = m_hooks.openHelp;
-        hooks.focusAfterClose = [this] {
+        m_info = new TimerInfoWindow(m_services.programFolder, this);
+        connect(m_info, &TimerInfoWindow::helpRequested, this, &TimersWindow::helpRequested);
+        connect(m_info, &TimerInfoWindow::closed, this, [this] {
             if (isVisible())
                 activateWindow();
-            else if (m_hooks.focusMainWindow)
-                m_hooks.focusMainWindow();
-        };
-        m_info = new TimerInfoWindow(m_services.programFolder, hooks, this);
+            else
+                Q_EMIT focusMainWindowRequested();
+        });
         Tooltips::apply(m_info, Tooltips::areOn(this));
     }
     m_info->open();
@@ -519,8 +512,7 @@ void TimersWindow::refreshStatus()
 void TimersWindow::hideByX()
 {
     clickSound();
-    if (m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
     hide();
     refreshList();
     TimerLook::paint(m_exit, QPalette::WindowText, Qt::black);
@@ -566,8 +558,7 @@ void TimersWindow::clickSoundIfVisible()
 void TimersWindow::closeEvent(QCloseEvent *event)
 {
     // Closed by the window manager: hidden as "X" hides it, still loaded.
-    if (m_hooks.focusMainWindow)
-        m_hooks.focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
     refreshList();
     event->accept();
 }

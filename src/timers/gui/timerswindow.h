@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include "platform/settingsstore.h"
 
 namespace SettingKeys {
@@ -44,19 +43,6 @@ struct TimersWindowServices
     QString programFolder;
 };
 
-// What the timers window asks of the rest of TRB; an empty hook does nothing.
-struct TimersWindowHooks
-{
-    // Gives the main window the focus if it is visible.
-    std::function<void()> focusMainWindow;
-    // "Status / Log": shows the log window.
-    std::function<void()> showLog;
-    // Unloads the log window if it is hidden (it may then auto-save the log).
-    std::function<void()> unloadLogIfHidden;
-    // Opens the help viewer at a page such as "trbHelp.html#TimersMnu".
-    std::function<void(const QString &page)> openHelp;
-};
-
 // FrmTimers: where the user sets up the schedule. The macro list and the
 // clock setter on the left with the loop timer, the six timer rows on the
 // right, the options and buttons along the bottom, and the master switch.
@@ -74,7 +60,7 @@ public:
     static inline const QString EnabledCaption = QStringLiteral("TRB Macro Timers   -- Timers are Enabled");
     static inline const QString DisabledCaption = QStringLiteral("TRB Macro Timers   -- Timers are Disabled!");
 
-    TimersWindow(const TimersWindowServices &services, TimersWindowHooks hooks = {}, QWidget *parent = nullptr);
+    explicit TimersWindow(const TimersWindowServices &services, QWidget *parent = nullptr);
     ~TimersWindow() override;
     Q_DISABLE_COPY_MOVE(TimersWindow)
 
@@ -92,6 +78,16 @@ public:
     // files; a save that fails lets the user stay with the changes.
     void exitAndDiscard();
     void showInformation();
+
+Q_SIGNALS:
+    // The main window takes the focus if it is visible.
+    void focusMainWindowRequested();
+    // "Status / Log": the log window shows.
+    void logRequested();
+    // The log window unloads if it is hidden (it may then auto-save the log).
+    void hiddenLogUnloadRequested();
+    // A help page such as "trbHelp.html#TimersMnu".
+    void helpRequested(const QString &page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -141,7 +137,6 @@ private:
     QString selectedMacro() const;
 
     TimersWindowServices m_services;
-    TimersWindowHooks m_hooks;
     std::array<TimerRow *, TimerTable::Count> m_rows{};
     StartTimeWidget *m_clockSetter = nullptr;
     QListWidget *m_files = nullptr;
