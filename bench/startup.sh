@@ -5,11 +5,11 @@
 #
 #   bench/startup.sh [-n RUNS] [-b BUILD_DIR] [--offscreen | --external]
 #
-# Each program runs RUNS times (default 10) after one unmeasured warm-up,
-# under Xvfb (xvfb-run) or, with --offscreen or without Xvfb, on Qt's
-# offscreen platform. TRB gets its own temporary program folder, settings,
-# XDG folders and runtime folder, so the user's files and a TRB the user is
-# running are never touched.
+# Each program runs RUNS times (default 10), the two in turns, after one
+# unmeasured warm-up, under Xvfb (xvfb-run) or, with --offscreen or without
+# Xvfb, on Qt's offscreen platform. TRB gets its own temporary program
+# folder, settings, XDG folders and runtime folder, so the user's files and a
+# TRB the user is running are never touched.
 #
 # How "shown" is seen: with TORLUND_EXIT_WHEN_SHOWN=1 a program that calls
 # StartupProbe (src/platform/gui/startupprobe.h) prints the time since it was
@@ -129,16 +129,19 @@ if [[ -n "$external" || -z "$(run_probe "$trb")" ]]; then
     run_x11 "$trb" "$trb_title" >/dev/null
 fi
 
-measure() { # PROGRAM TITLE OUTPUT_FILE
-    local i line
-    : >"$3"
-    for ((i = 0; i < runs; i++)); do
-        if [[ "$mode" == probe ]]; then line=$(run_probe "$1"); else line=$(run_x11 "$1" "$2"); fi
-        if [[ -n "$line" ]]; then echo "$line" >>"$3"; fi
-    done
+measure_once() { # PROGRAM TITLE OUTPUT_FILE
+    local line
+    if [[ "$mode" == probe ]]; then line=$(run_probe "$1"); else line=$(run_x11 "$1" "$2"); fi
+    if [[ -n "$line" ]]; then echo "$line" >>"$3"; fi
 }
-measure "$minimal" minimal "$scratch/minimal.txt"
-measure "$trb" "$trb_title" "$scratch/trb.txt"
+# The two programs take turns, so a machine that gets busier or quieter
+# during the run weighs on both columns alike.
+: >"$scratch/minimal.txt"
+: >"$scratch/trb.txt"
+for ((i = 0; i < runs; i++)); do
+    measure_once "$minimal" minimal "$scratch/minimal.txt"
+    measure_once "$trb" "$trb_title" "$scratch/trb.txt"
+done
 
 column_median() { awk -v c="$2" '$c != "" && $c != "-" { print $c }' "$1" | median; }
 m_first=$(column_median "$scratch/minimal.txt" 1); t_first=$(column_median "$scratch/trb.txt" 1)

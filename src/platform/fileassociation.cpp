@@ -193,8 +193,8 @@ bool FileAssociation::entryRunsThisExecutable() const
 bool FileAssociation::write()
 {
     bool ok = writeFile(packagePath(), packageText());
-    if (!m_iconPng.isEmpty())
-        ok = writeFile(iconPath(), m_iconPng) && ok;
+    if (const QByteArray png = m_iconPng ? m_iconPng() : QByteArray(); !png.isEmpty())
+        ok = writeFile(iconPath(), png) && ok;
     ok = runTool(QStringLiteral("update-mime-database"), {mimeDirectory()}) && ok;
     ok = writeFile(desktopEntryPath(), desktopEntryText()) && ok;
     ok = refreshDesktopCache() && ok;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Associates macro files (*.cro) with this TRB the freedesktop way, per user:
 // a MIME type in $XDG_DATA_HOME/mime/packages, a desktop entry that runs TRB
 // with the file, and that entry as the type's default handler. The user's
@@ -35,7 +37,10 @@ public:
 
     // A PNG picture installed as the icon of macro files and of the entry;
     // without one only the icon name is written.
-    void setIconPng(const QByteArray &png) { m_iconPng = png; }
+    void setIconPng(const QByteArray &png) { m_iconPng = [png] { return png; }; }
+    // The same, drawn only when the association is written: encoding a
+    // picture costs more than most starts of TRB ever need.
+    void setIconPngSource(std::function<QByteArray()> source) { m_iconPng = std::move(source); }
 
     QString executable() const { return m_executable; }
 
@@ -72,5 +77,5 @@ private:
 
     SettingsStore &m_settings;
     QString m_executable;
-    QByteArray m_iconPng;
+    std::function<QByteArray()> m_iconPng;
 };

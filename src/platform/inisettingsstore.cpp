@@ -141,7 +141,12 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 {
     dropNamelessKeys();
     const QString group = storedSection(section);
-    m_settings.setValue(group + QLatin1Char('/') + storedKey(group, key), value);
+    const QString storedName = group + QLatin1Char('/') + storedKey(group, key);
+    // A value stored already as it is leaves the file alone: each save
+    // waits for the disk, and TRB's start-up would save several.
+    if (m_settings.value(storedName) == QVariant(value))
+        return;
+    m_settings.setValue(storedName, value);
     m_settings.sync();
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace ProgramFolder {
 
@@ -48,14 +49,19 @@ void copyMissing(const QString &resources, const QDir &dir)
     }
 }
 
-// Empty when the file cannot be read, which no page's hash matches.
-QByteArray hashOf(const QString &path)
+// Nothing when the file cannot be read.
+std::optional<QByteArray> contentsOf(const QString &path)
 {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Empty for a page that cannot be read, which no page's hash matches.
+QByteArray hashOf(const std::optional<QByteArray> &page)
+{
+    return page ? QCryptographicHash::hash(*page, QCryptographicHash::Sha256).toHex() : QByteArray();
 }
 
 // The old page stays whole until the new one is written in full.
@@ -113,18 +119,21 @@ void installPages(const QString &pages, const QString &folder)
         const QString source = shipped.next();
         const QString name = shipped.fileName();
         const QString target = dir.filePath(name);
-        const QByteArray shippedHash = hashOf(source);
+        const std::optional<QByteArray> shippedPage = contentsOf(source);
         bool installed = false;
         if (QFile::copy(source, target)) {
             makeWritable(target);
             installed = true;
         } else {
             // A page the user changed, or any file we did not put there, is theirs.
-            const QByteArray present = hashOf(target);
-            installed = present == shippedHash
-                        || (isOurs(present, record.value(name).toByteArray()) && replace(source, target));
+            // Most starts find the page as shipped, which needs no hash.
+            const std::optional<QByteArray> present = contentsOf(target);
+            installed = (present && present == shippedPage)
+                        || (isOurs(hashOf(present), record.value(name).toByteArray()) && replace(source, target));
         }
-        if (installed)
+        // Written only when it changes, so an ordinary start writes no file.
+        const QByteArray shippedHash = hashOf(shippedPage);
+        if (installed && record.value(name).toByteArray() != shippedHash)
             record.setValue(name, shippedHash);
     }
 }

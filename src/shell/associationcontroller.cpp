@@ -24,7 +24,7 @@ AssociationController::AssociationController(const FileAssociation &association,
     , m_association(association)
     , m_entry(entry)
 {
-    m_association.setIconPng(programIconPng());
+    m_association.setIconPngSource(&programIconPng);
     connect(m_entry, &QAction::triggered, this, &AssociationController::entryTriggered);
 }
 

@@ -105,7 +105,8 @@ PortSetupWindow::PortSetupWindow(FireCrackerPort &port, SettingsRowKeeper &keepe
     connect(this, &QDialog::finished, this, &PortSetupWindow::closed);
     connect(&m_keeper, &SettingsRowKeeper::changed, this, &PortSetupWindow::showCurrentPort);
 
-    buildExtraOptions();
+    // The devices are listed when the window opens, which it does afresh
+    // each time: listing them costs more than building the whole window.
     showState();
     showCurrentPort();
 }
@@ -113,8 +114,9 @@ PortSetupWindow::PortSetupWindow(FireCrackerPort &port, SettingsRowKeeper &keepe
 void PortSetupWindow::setDeviceLister(DeviceLister lister)
 {
     m_deviceLister = std::move(lister);
+    // An open window keeps the devices it offers; a closed one lists anew when it opens.
     if (!isVisible())
-        buildExtraOptions();
+        m_devicesListed = false;
 }
 
 QStringList PortSetupWindow::presentDevices()
@@ -124,6 +126,13 @@ QStringList PortSetupWindow::presentDevices()
     for (const QSerialPortInfo &info : ports)
         paths.append(info.systemLocation());
     return paths;
+}
+
+void PortSetupWindow::showEvent(QShowEvent *event)
+{
+    if (!m_devicesListed)
+        buildExtraOptions();
+    QDialog::showEvent(event);
 }
 
 void PortSetupWindow::openFromMenu()
@@ -165,6 +174,7 @@ void PortSetupWindow::buildExtraOptions()
     for (int number = 1; number <= PortSetup::NamedPortCount; ++number)
         namedPaths.append(FireCrackerPort::devicePathFor(QString::number(number)));
     m_setup.setExtraPorts(PortSetup::extraPortsFrom(m_deviceLister ? m_deviceLister() : QStringList(), namedPaths));
+    m_devicesListed = true;
 
     QWidget *frame = m_otherBox->parentWidget();
     const QStringList &extra = m_setup.extraPorts();

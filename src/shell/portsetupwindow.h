@@ -43,6 +43,9 @@ Q_SIGNALS:
     // The window was closed, by Ok, Cancel, Esc or its close box.
     void closed();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildExtraOptions();
     void choose(int option);
@@ -54,6 +57,7 @@ private:
     SettingsRowKeeper &m_keeper;
     UserMessages &m_messages;
     DeviceLister m_deviceLister;
+    bool m_devicesListed = false;
     PortSetup m_setup;
     QButtonGroup *m_options = nullptr;
     QVBoxLayout *m_extraLayout = nullptr;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void valuesComeBackAsWritten_data();
     void valuesComeBackAsWritten();
     void survivesGarbageLines();
+    void writingTheStoredValueAgainLeavesTheFileAlone();
     void defaultFileIsUnderTheUsersConfigFolder();
 
 private:
@@ -158,6 +159,29 @@ void TestSettingsStore::survivesGarbageLines()
     QVERIFY2(!written.contains("garbage") && !written.contains("nothing"), written.constData());
     for (const QByteArray &line : written.split('\n'))
         QVERIFY2(!line.trimmed().startsWith('='), line.constData());
+}
+
+void TestSettingsStore::writingTheStoredValueAgainLeavesTheFileAlone()
+{
+    TestEnvironment env;
+    const QString path = env.filePath(QStringLiteral("store.ini"));
+    IniSettingsStore store(path);
+    store.write(QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("/a/trb.tbz"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("[Notes]\nhand=made\n");
+    file.close();
+
+    store.write(QStringLiteral("settings"), QStringLiteral("path"), QStringLiteral("/a/trb.tbz"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().endsWith("[Notes]\nhand=made\n"), "the file was saved again");
+    file.close();
+
+    // What another writer changed meanwhile is not mistaken for the stored value.
+    IniSettingsStore(path).write(QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("/other/trb.tbz"));
+    store.write(QStringLiteral("Settings"), QStringLiteral("Path"), QStringLiteral("/a/trb.tbz"));
+    QCOMPARE(IniSettingsStore(path).read(QStringLiteral("Settings"), QStringLiteral("Path"), QString()),
+             QStringLiteral("/a/trb.tbz"));
 }
 
 void TestSettingsStore::defaultFileIsUnderTheUsersConfigFolder()

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void reopeningStartsAfresh();
+    void shownOtherwiseStillOffersTheDevices();
     void labelFollowsTheStoredPort();
 
 private:
@@ -460,6 +461,17 @@ void TestPortSetupWindow::reopeningStartsAfresh()
     QVERIFY(rig.otherBox()->text().isEmpty());
     QCOMPARE(rig.option(QStringLiteral("optDevice(0)"))->text(), QStringLiteral("/dev/ttyACM0"));
     QCOMPARE(rig.keeper.row().comPort, QStringLiteral("99"));
+}
+
+void TestPortSetupWindow::shownOtherwiseStillOffersTheDevices()
+{
+    // The devices are listed when the window opens; a window shown by other
+    // means than the menu lists them too.
+    Rig rig(QStringLiteral("sim"), {QStringLiteral("/dev/ttyUSB0")});
+    rig.window.show();
+    QCOMPARE(rig.option(QStringLiteral("optDevice(0)"))->text(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(rig.option(QStringLiteral("optSim"))->text(), QStringLiteral("Simulated FireCracker (no hardware)"));
+    QVERIFY(rig.window.height() >= 130);
 }
 
 void TestPortSetupWindow::labelFollowsTheStoredPort()
