@@ -1,6 +1,7 @@
 # What an installation holds besides the two programs (apps/CMakeLists.txt):
 # the application-menu entries, their icons, the macro file type and the help
-# pages and licence as documentation. Nothing else of the build installs.
+# pages and licence as documentation, and the sound effects plugin the
+# programs load from ../lib/torlund/. Nothing else of the build installs.
 include(GNUInstallDirs)
 
 # Menu entries and icons under ids of their own: the per-user association
@@ -14,6 +15,8 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/data/desktop/${TORLUND_TRB_ID}.desktop
     ${PROJECT_SOURCE_DIR}/data/desktop/${TORLUND_QUILLMARK_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+install(TARGETS torlund_sound_effects LIBRARY DESTINATION lib/torlund)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/mime/torlund.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

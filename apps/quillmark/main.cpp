@@ -2,7 +2,7 @@
 #include "platform/gui/usermessages.h"
 #include "platform/programfolder.h"
 #include "quillmarkapplication.h"
-#include "sounds/gui/effectsoundplayer.h"
+#include "sounds/pluginsoundplayer.h"
 #include "store/trbfolder.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     MessageBoxes messages;
-    EffectSoundPlayer player;
+    PluginSoundPlayer player;
     SystemDesktop desktop;
     QuillmarkApplication quillmark({folder, messages, player, desktop});
     quillmark.editor().show();

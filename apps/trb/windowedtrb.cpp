@@ -5,7 +5,7 @@
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
 #include "shell/databasedialog.h"
-#include "sounds/gui/effectsoundplayer.h"
+#include "sounds/pluginsoundplayer.h"
 #include "store/trbfolder.h"
 #include "trbapplication.h"
 
@@ -92,7 +92,7 @@ int runWithWindows(int argc, char *argv[])
     }
     MessageBoxes messages;
     DialogDatabasePrompt databasePrompt(folder);
-    EffectSoundPlayer soundPlayer;
+    PluginSoundPlayer soundPlayer;
     TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
     trb.start();
     return app.exec();

@@ -134,13 +134,14 @@ void TestInstall::initTestCase()
     QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.out + install.err));
 }
 
-// The two programs and the files that go with them: no test, benchmark, library,
+// The two programs and the files that go with them: no test, benchmark, static library,
 // header or build helper.
 void TestInstall::installsOnlyWhatBelongsThere()
 {
     QStringList expected{
         QStringLiteral("bin/trb"),
         QStringLiteral("bin/quillmark"),
+        QStringLiteral("lib/torlund/libtorlund_sound_effects.so"),
         QStringLiteral("share/applications/") + kTrbEntry,
         QStringLiteral("share/applications/") + kQuillmarkEntry,
         QStringLiteral("share/mime/packages/torlund.xml"),

@@ -1,4 +1,4 @@
-#include "sounds/gui/effectsoundplayer.h"
+#include "sounds/pluginsoundplayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,14 +7,16 @@
 namespace {
 
 const QString kSounds = QStringLiteral(TORLUND_SOUNDS_DIR);
+const QString kPlugin = QStringLiteral(SOUND_EFFECTS_PLUGIN);
 
 // Generous: a back end that waits for an absent audio server takes seconds.
 constexpr qint64 kReturnsAtOnceMs = 2000;
 
 } // namespace
 
-// Runs where there is no audio device (offscreen, no sound server): playing
-// must neither crash nor wait, and the newest file must be the one in force.
+// Through the sound effects plugin, as the programs play. Runs where there is
+// no audio device (offscreen, no sound server): playing must neither crash
+// nor wait, and the newest file must be the one in force.
 class TestSoundsPlayback : public QObject
 {
     Q_OBJECT
@@ -22,11 +24,13 @@ class TestSoundsPlayback : public QObject
 private slots:
     void newSoundReplacesThePlayingOne();
     void bareFileNameResolvesInWorkingFolder();
+    void withoutThePluginNothingPlays_data();
+    void withoutThePluginNothingPlays();
 };
 
 void TestSoundsPlayback::newSoundReplacesThePlayingOne()
 {
-    EffectSoundPlayer player;
+    PluginSoundPlayer player(kPlugin);
     const QStringList files = {kSounds + QStringLiteral("/tmrstart.wav"), kSounds + QStringLiteral("/click.wav"),
                                kSounds + QStringLiteral("/click.wav")};
 
@@ -46,13 +50,38 @@ void TestSoundsPlayback::bareFileNameResolvesInWorkingFolder()
 {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(kSounds));
-    EffectSoundPlayer player;
+    PluginSoundPlayer player(kPlugin);
 
     player.play(QStringLiteral("tick.wav"));
     QDir::setCurrent(previous);
 
     QCOMPARE(player.source(), QUrl::fromLocalFile(kSounds + QStringLiteral("/tick.wav")));
     QTest::qWait(100);
+}
+
+void TestSoundsPlayback::withoutThePluginNothingPlays_data()
+{
+    QTest::addColumn<QString>("plugin");
+
+    QTest::newRow("missing") << QDir::temp().filePath(QStringLiteral("no-such-folder/libtorlund_sound_effects.so"));
+    QTest::newRow("not a library") << kSounds + QStringLiteral("/click.wav");
+    // A program's own folder, where no plugin lies beside a test.
+    QTest::newRow("beside the program") << PluginSoundPlayer::besideProgram();
+}
+
+// The program goes on silently, as with a missing sound file.
+void TestSoundsPlayback::withoutThePluginNothingPlays()
+{
+    QFETCH(QString, plugin);
+    PluginSoundPlayer player(plugin);
+
+    for (int time = 0; time < 2; ++time) {
+        QElapsedTimer timer;
+        timer.start();
+        player.play(kSounds + QStringLiteral("/click.wav"));
+        QVERIFY(timer.elapsed() < kReturnsAtOnceMs);
+        QCOMPARE(player.source(), QUrl());
+    }
 }
 
 QTEST_MAIN(TestSoundsPlayback)

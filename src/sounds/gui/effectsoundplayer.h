@@ -1,8 +1,6 @@
 #pragma once
 
-#include "sounds/soundplayer.h"
-
-#include <QUrl>
+#include "sounds/soundplayback.h"
 
 #include <memory>
 
@@ -10,7 +8,8 @@ class QSoundEffect;
 
 // Plays WAV files through one sound effect, so a new sound cuts off the one
 // playing. Without an audio device the effect stays silent; nothing waits.
-class EffectSoundPlayer final : public SoundPlayer
+// The programs reach it through the sound effects plugin.
+class EffectSoundPlayer final : public SoundPlayback
 {
 public:
     EffectSoundPlayer();
@@ -19,7 +18,7 @@ public:
 
     void play(const QString &path) override;
 
-    QUrl source() const;
+    QUrl source() const override;
 
 private:
     // Made on the first sound, so a start-up that plays nothing does not
