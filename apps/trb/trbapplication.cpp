@@ -143,32 +143,22 @@ void TrbApplication::loadMainWindow()
     m_shutdown = std::make_unique<TrbShutdown>(services, state);
     connect(m_main.get(), &MainWindow::closing, m_shutdown.get(), &TrbShutdown::run);
     connect(m_shutdown.get(), &TrbShutdown::closingWindows, this, &TrbApplication::closeOtherWindows);
-    m_portSetup = std::make_unique<PortSetupWindow>(m_port, *m_row, m_environment.messages, m_main.get());
     connect(m_main.get(), &MainWindow::portSetupRequested, this, &TrbApplication::showPortSetup);
     connect(m_main.get(), &MainWindow::monitorRequested, this, &TrbApplication::showMonitor);
     connect(m_main.get(), &MainWindow::aboutRequested, m_splash.get(), &SplashWindow::showAsAbout);
-    connect(m_portSetup.get(), &PortSetupWindow::closed, this, &TrbApplication::focusMainWindow);
-    m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
     connect(m_main.get(), &MainWindow::runMacroRequested, this, &TrbApplication::showRunMacroWindow);
-    connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
-    connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
     connect(m_main->menu().toolTips, &QAction::triggered, this, &TrbApplication::applyTooltips);
+    // The windows the menu opens are built when first asked for, which keeps start-up light.
+    connect(m_main->menu().uninstall, &QAction::triggered, this, [this] { uninstallWindow()->openFresh(); });
     buildHelpAndSounds();
     buildMacroRecorder();
     buildGroups();
-    buildUninstall();
     // Before the main window loads: loading sets its Timers toggle, which drives the master switch.
     buildTimers();
     m_main->load();
     // Until the user moves them, the recorders open below the main window,
     // whose unit buttons they record.
-    const QPoint belowMain = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
-    m_groupRecorderWindow->move(belowMain);
-    m_recorder->move(belowMain);
-    applyTooltips(m_preferences->tooltipsOn());
-    for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
-                                                            m_quickSetup.get(), m_soundSetup.get()})
-        Tooltips::apply(window, m_preferences->tooltipsOn());
+    m_recordersHome = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
 
     if (m_port.simulated())
         showMonitor();
@@ -177,8 +167,32 @@ void TrbApplication::loadMainWindow()
 
 void TrbApplication::applyTooltips(bool on)
 {
-    Tooltips::apply(m_portSetup.get(), on);
-    Tooltips::apply(m_runMacro.get(), on);
+    for (QWidget *window : std::initializer_list<QWidget *>{m_portSetup.get(), m_runMacro.get(), m_delayDialog.get(),
+                                                            m_quickSetup.get(), m_soundSetup.get()}) {
+        if (window)
+            Tooltips::apply(window, on);
+    }
+}
+
+PortSetupWindow *TrbApplication::portSetup()
+{
+    if (!m_portSetup && m_main) {
+        m_portSetup = std::make_unique<PortSetupWindow>(m_port, *m_row, m_environment.messages, m_main.get());
+        connect(m_portSetup.get(), &PortSetupWindow::closed, this, &TrbApplication::focusMainWindow);
+        Tooltips::apply(m_portSetup.get(), m_preferences->tooltipsOn());
+    }
+    return m_portSetup.get();
+}
+
+RunMacroWindow *TrbApplication::runMacroWindow()
+{
+    if (!m_runMacro && m_main) {
+        m_runMacro = std::make_unique<RunMacroWindow>(m_environment.programFolder, m_main.get());
+        connect(m_runMacro.get(), &RunMacroWindow::playRequested, this, &TrbApplication::playFromRunWindow);
+        connect(m_runMacro.get(), &RunMacroWindow::focusMainWindow, this, &TrbApplication::focusMainWindow);
+        Tooltips::apply(m_runMacro.get(), m_preferences->tooltipsOn());
+    }
+    return m_runMacro.get();
 }
 
 void TrbApplication::receiveHandOver(const QByteArray &path)
@@ -214,6 +228,22 @@ void TrbApplication::buildMacroRecorder()
     connect(&m_playIndicator, &PlayIndicator::lit, m_main.get(), &MainWindow::showIndicator);
     m_pauseDialog = std::make_unique<PauseDialog>(m_environment.messages);
     m_macroRecorder = std::make_unique<MacroRecorder>(*m_pauseDialog);
+    // Direct: while recording, the pause question comes before Dim's frame goes out.
+    connect(m_unitPanel.get(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
+            &MacroRecorder::commandTextChanged);
+    connect(m_main.get(), &MainWindow::macroRecorderRequested, this, [this] { recorderWindow()->open(); });
+    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
+        for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get()}) {
+            if (window)
+                Tooltips::apply(window, on);
+        }
+    });
+}
+
+MacroRecorderWindow *TrbApplication::recorderWindow()
+{
+    if (m_recorder || !m_main)
+        return m_recorder.get();
     // Quillmark beside this program.
     const QString editorPath = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmark");
     m_recorder = std::make_unique<MacroRecorderWindow>(
@@ -229,13 +259,9 @@ void TrbApplication::buildMacroRecorder()
     connect(m_recorder.get(), &MacroRecorderWindow::helpRequested, this, &TrbApplication::openHelp);
     connect(m_recorder.get(), &MacroRecorderWindow::editorRequested, this,
             [this, editorPath] { QProcess::startDetached(editorPath, {}, m_environment.programFolder); });
-    // Direct: while recording, the pause question comes before Dim's frame goes out.
-    connect(m_unitPanel.get(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
-            &MacroRecorder::commandTextChanged);
-    connect(m_main.get(), &MainWindow::macroRecorderRequested, m_recorder.get(), &MacroRecorderWindow::open);
-    connect(m_main->menu().toolTips, &QAction::triggered, m_recorder.get(),
-            [this](bool on) { Tooltips::apply(m_recorder.get(), on); });
+    m_recorder->move(m_recordersHome);
     Tooltips::apply(m_recorder.get(), m_preferences->tooltipsOn());
+    return m_recorder.get();
 }
 
 void TrbApplication::buildGroups()
@@ -266,6 +292,19 @@ void TrbApplication::buildGroups()
     connect(m_unitPanel.get(), &UnitPanel::groupCommandTextChanged, m_groupRecorder.get(),
             &GroupRecorder::commandTextChanged);
     connect(m_groupRecorder.get(), &GroupRecorder::recordingChanged, m_main.get(), &MainWindow::setUnitOnClickSilent);
+    connect(m_main.get(), &MainWindow::groupRecorderRequested, this, [this] { groupRecorderWindow()->open(); });
+    // Opening the macro recorder ends group recording.
+    connect(m_main.get(), &MainWindow::macroRecorderRequested, m_groupRecorder.get(),
+            [this] { m_groupRecorder->setRecording(false); });
+
+    connect(m_main.get(), &MainWindow::quickSetupRequested, this, [this] { quickSetup()->openSetup(); });
+    connect(m_main->menu().setupQuick, &QAction::triggered, this, [this] { quickSetup()->openFromMenu(); });
+}
+
+GroupRecorderWindow *TrbApplication::groupRecorderWindow()
+{
+    if (m_groupRecorderWindow || !m_main)
+        return m_groupRecorderWindow.get();
     m_groupRecorderWindow = std::make_unique<GroupRecorderWindow>(
         GroupRecorderServices{*m_groupRecorder, m_sounds, m_settings, m_environment.messages, *m_row,
                               *m_preferences, m_environment.programFolder});
@@ -279,36 +318,47 @@ void TrbApplication::buildGroups()
             &UnitPanel::clearGroupCommandText);
     connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::recorderCommandTextClearRequested,
             m_unitPanel.get(), &UnitPanel::clearRecorderCommandText);
-    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderAsideRequested, m_recorder.get(),
-            &MacroRecorderWindow::setAside);
-    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderEnableRequested, m_recorder.get(),
-            [this](bool on) {
-                if (!on && m_recorder->isVisible())
-                    m_recorder->setEnabled(false);
-                else if (on)
-                    m_recorder->setEnabled(true);
-            });
-    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::helpRequested, this, &TrbApplication::openHelp);
-    connect(m_main.get(), &MainWindow::groupRecorderRequested, m_groupRecorderWindow.get(),
-            &GroupRecorderWindow::open);
-    // Opening the macro recorder ends group recording.
-    connect(m_main.get(), &MainWindow::macroRecorderRequested, m_groupRecorder.get(),
-            [this] { m_groupRecorder->setRecording(false); });
-
-    m_delayDialog = std::make_unique<DelayDialog>(m_sounds, m_environment.messages, [this] {
-        if (m_main->isVisible())
-            m_main->focusSink()->setFocus();
+    // A macro recorder not built yet records nothing and shows nothing to disable.
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderAsideRequested, this, [this] {
+        if (m_recorder)
+            m_recorder->setAside();
     });
-    m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages);
-    connect(m_quickSetup.get(), &QuickSetupWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
-    connect(m_quickSetup.get(), &QuickSetupWindow::helpRequested, this, &TrbApplication::openHelp);
-    connect(m_main.get(), &MainWindow::quickSetupRequested, m_quickSetup.get(), &QuickSetupWindow::openSetup);
-    connect(m_main->menu().setupQuick, &QAction::triggered, m_quickSetup.get(), &QuickSetupWindow::openFromMenu);
-    for (QWidget *window : std::initializer_list<QWidget *>{m_groupRecorderWindow.get(), m_delayDialog.get(),
-                                                            m_quickSetup.get()}) {
-        connect(m_main->menu().toolTips, &QAction::triggered, window,
-                [window](bool on) { Tooltips::apply(window, on); });
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::macroRecorderEnableRequested, this, [this](bool on) {
+        if (!m_recorder)
+            return;
+        if (!on && m_recorder->isVisible())
+            m_recorder->setEnabled(false);
+        else if (on)
+            m_recorder->setEnabled(true);
+    });
+    connect(m_groupRecorderWindow.get(), &GroupRecorderWindow::helpRequested, this, &TrbApplication::openHelp);
+    m_groupRecorderWindow->move(m_recordersHome);
+    Tooltips::apply(m_groupRecorderWindow.get(), m_preferences->tooltipsOn());
+    return m_groupRecorderWindow.get();
+}
+
+DelayDialog *TrbApplication::delayDialog()
+{
+    if (!m_delayDialog && m_main) {
+        m_delayDialog = std::make_unique<DelayDialog>(m_sounds, m_environment.messages, [this] {
+            if (m_main->isVisible())
+                m_main->focusSink()->setFocus();
+        });
+        Tooltips::apply(m_delayDialog.get(), m_preferences->tooltipsOn());
     }
+    return m_delayDialog.get();
+}
+
+QuickSetupWindow *TrbApplication::quickSetup()
+{
+    if (!m_quickSetup && m_main) {
+        m_quickSetup = std::make_unique<QuickSetupWindow>(*m_row, m_environment.messages);
+        connect(m_quickSetup.get(), &QuickSetupWindow::focusMainWindowRequested, this,
+                &TrbApplication::focusMainWindow);
+        connect(m_quickSetup.get(), &QuickSetupWindow::helpRequested, this, &TrbApplication::openHelp);
+        Tooltips::apply(m_quickSetup.get(), m_preferences->tooltipsOn());
+    }
+    return m_quickSetup.get();
 }
 
 void TrbApplication::buildHelpAndSounds()
@@ -316,32 +366,40 @@ void TrbApplication::buildHelpAndSounds()
     m_help = std::make_unique<HelpLauncher>(m_settings, m_environment.programFolder);
     connect(m_help.get(), &HelpLauncher::viewerClosed, this, &TrbApplication::focusMainWindow);
     connect(m_main.get(), &MainWindow::helpRequested, this, &TrbApplication::openHelp);
-    m_soundSetup = std::make_unique<SoundSetupWindow>(SoundSetupWindow::Program::Trb, m_sounds,
-                                                      m_environment.messages);
-    connect(m_main->menu().setupSounds, &QAction::triggered, m_soundSetup.get(), &SoundSetupWindow::openFromMenu);
-    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
-        m_help->setTooltipsOn(on);
-        Tooltips::apply(m_soundSetup.get(), on);
-    });
+    connect(m_main->menu().setupSounds, &QAction::triggered, this, [this] { soundSetup()->openFromMenu(); });
+    connect(m_main->menu().toolTips, &QAction::triggered, m_help.get(), &HelpLauncher::setTooltipsOn);
 }
 
-void TrbApplication::buildUninstall()
+SoundSetupWindow *TrbApplication::soundSetup()
 {
-    m_association = std::make_unique<FileAssociation>(m_settings);
-    m_uninstall = std::make_unique<UninstallWindow>(UninstallWindow::Services{
-        m_settings, *m_association, m_environment.messages, m_waiter, m_environment.programFolder});
-    connect(m_uninstall.get(), &UninstallWindow::closeProgramWindowsRequested, this, [this] {
-        for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get(),
-                                                                m_portSetup.get(), m_timers.get(), m_runMacro.get()}) {
-            if (window)
-                window->hide();
-        }
-        m_tray->hideIcon();
-    });
-    // Straight out: the main window's shut-down would write the settings just deleted.
-    connect(m_uninstall.get(), &UninstallWindow::endProgramRequested, this, [] { QCoreApplication::exit(0); });
-    connect(m_uninstall.get(), &UninstallWindow::settingsDeleted, this, [this] { m_settings.seal(); });
-    connect(m_main->menu().uninstall, &QAction::triggered, m_uninstall.get(), &UninstallWindow::openFresh);
+    if (!m_soundSetup && m_main) {
+        m_soundSetup = std::make_unique<SoundSetupWindow>(SoundSetupWindow::Program::Trb, m_sounds,
+                                                          m_environment.messages);
+        Tooltips::apply(m_soundSetup.get(), m_preferences->tooltipsOn());
+    }
+    return m_soundSetup.get();
+}
+
+UninstallWindow *TrbApplication::uninstallWindow()
+{
+    if (!m_uninstall && m_main) {
+        m_association = std::make_unique<FileAssociation>(m_settings);
+        m_uninstall = std::make_unique<UninstallWindow>(UninstallWindow::Services{
+            m_settings, *m_association, m_environment.messages, m_waiter, m_environment.programFolder});
+        connect(m_uninstall.get(), &UninstallWindow::closeProgramWindowsRequested, this, [this] {
+            for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get(),
+                                                                    m_portSetup.get(), m_timers.get(),
+                                                                    m_runMacro.get()}) {
+                if (window)
+                    window->hide();
+            }
+            m_tray->hideIcon();
+        });
+        // Straight out: the main window's shut-down would write the settings just deleted.
+        connect(m_uninstall.get(), &UninstallWindow::endProgramRequested, this, [] { QCoreApplication::exit(0); });
+        connect(m_uninstall.get(), &UninstallWindow::settingsDeleted, this, [this] { m_settings.seal(); });
+    }
+    return m_uninstall.get();
 }
 
 void TrbApplication::openHelp(const QString &page)
@@ -352,7 +410,7 @@ void TrbApplication::openHelp(const QString &page)
 
 void TrbApplication::delayedGroup(int index)
 {
-    const QString delay = m_delayDialog->ask();
+    const QString delay = delayDialog()->ask();
     if (delay.isEmpty())
         return;
     m_groupSwitch->switchOnFor(index, delay.toDouble());
@@ -440,7 +498,7 @@ void TrbApplication::playHandedOver(const QByteArray &path)
 
 void TrbApplication::showRunMacroWindow()
 {
-    m_runMacro->open(m_main->screen());
+    runMacroWindow()->open(m_main->screen());
 }
 
 void TrbApplication::playFromRunWindow(const QString &path)
@@ -466,7 +524,7 @@ void TrbApplication::focusMainWindow()
 
 void TrbApplication::showPortSetup()
 {
-    m_portSetup->openFromMenu();
+    portSetup()->openFromMenu();
 }
 
 void TrbApplication::showMonitor()

@@ -14,6 +14,7 @@
 
 #include <QByteArrayList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -91,16 +92,17 @@ public:
     UnitPanel &unitPanel() { return *m_unitPanel; }
     MainPreferences &preferences() { return *m_preferences; }
     TrayIcon &tray() { return *m_tray; }
-    PortSetupWindow *portSetup() const { return m_portSetup.get(); }
     DeviceMonitorWindow *monitor() const { return m_monitor.get(); }
-    RunMacroWindow *runMacroWindow() const { return m_runMacro.get(); }
-    MacroRecorderWindow *recorderWindow() const { return m_recorder.get(); }
-    GroupRecorderWindow *groupRecorderWindow() const { return m_groupRecorderWindow.get(); }
-    DelayDialog *delayDialog() const { return m_delayDialog.get(); }
-    QuickSetupWindow *quickSetup() const { return m_quickSetup.get(); }
     HelpLauncher &help() { return *m_help; }
-    SoundSetupWindow *soundSetup() const { return m_soundSetup.get(); }
-    UninstallWindow *uninstallWindow() const { return m_uninstall.get(); }
+    // Built on first use, once the main window is loaded; null before.
+    MacroRecorderWindow *recorderWindow();
+    GroupRecorderWindow *groupRecorderWindow();
+    PortSetupWindow *portSetup();
+    RunMacroWindow *runMacroWindow();
+    DelayDialog *delayDialog();
+    QuickSetupWindow *quickSetup();
+    SoundSetupWindow *soundSetup();
+    UninstallWindow *uninstallWindow();
     // Built on first use.
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
@@ -136,7 +138,6 @@ private:
     void buildGroups();
     void buildHelpAndSounds();
     void openHelp(const QString &page);
-    void buildUninstall();
     void delayedGroup(int index);
     void playFromRunWindow(const QString &path);
     // Tells the user, once, that a macro played from a window or handed over stopped short.
@@ -169,6 +170,8 @@ private:
     std::unique_ptr<PauseDialog> m_pauseDialog;
     std::unique_ptr<MacroRecorder> m_macroRecorder;
     std::unique_ptr<MacroRecorderWindow> m_recorder;
+    // Where the recorders open until the user moves them.
+    QPoint m_recordersHome;
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<PortSetupWindow> m_portSetup;
     std::unique_ptr<DeviceMonitorWindow> m_monitor;
