@@ -340,7 +340,8 @@ GroupRecorderWindow *TrbApplication::groupRecorderWindow()
 DelayDialog *TrbApplication::delayDialog()
 {
     if (!m_delayDialog && m_main) {
-        m_delayDialog = std::make_unique<DelayDialog>(m_sounds, m_environment.messages, [this] {
+        m_delayDialog = std::make_unique<DelayDialog>(m_sounds, m_environment.messages);
+        connect(m_delayDialog.get(), &DelayDialog::focusMainWindowRequested, this, [this] {
             if (m_main->isVisible())
                 m_main->focusSink()->setFocus();
         });

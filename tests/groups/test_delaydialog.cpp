@@ -44,7 +44,9 @@ struct Fixture
     EventSounds sounds{TrbSounds, settings, player, env.programFolder()};
     RecordingMessages messages;
     int focusedMain = 0;
-    DelayDialog dialog{sounds, messages, [this] { ++focusedMain; }};
+    DelayDialog dialog{sounds, messages};
+    const QMetaObject::Connection focusing =
+        QObject::connect(&dialog, &DelayDialog::focusMainWindowRequested, [this] { ++focusedMain; });
 };
 
 } // namespace

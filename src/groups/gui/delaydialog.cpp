@@ -20,12 +20,10 @@ constexpr int kBoxLength = 3;
 
 } // namespace
 
-DelayDialog::DelayDialog(EventSounds &sounds, UserMessages &messages, std::function<void()> focusMainWindow,
-                         QWidget *parent)
+DelayDialog::DelayDialog(EventSounds &sounds, UserMessages &messages, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_sounds(sounds)
     , m_messages(messages)
-    , m_focusMainWindow(std::move(focusMainWindow))
 {
     setObjectName(QStringLiteral("frmDelay"));
     setWindowTitle(tr("Delay Time"));
@@ -126,6 +124,5 @@ void DelayDialog::reject()
     m_sounds.playIfEnabled(TrbSound::ButtonClick);
     m_result.clear();
     QDialog::reject();
-    if (m_focusMainWindow)
-        m_focusMainWindow();
+    Q_EMIT focusMainWindowRequested();
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 
 class EventSounds;
 class QLineEdit;
@@ -17,12 +16,15 @@ class DelayDialog final : public QDialog
     Q_OBJECT
 
 public:
-    DelayDialog(EventSounds &sounds, UserMessages &messages, std::function<void()> focusMainWindow,
-                QWidget *parent = nullptr);
+    DelayDialog(EventSounds &sounds, UserMessages &messages, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(DelayDialog)
 
     // Shows the dialog modally: the delay in seconds as text, or empty when cancelled.
     QString ask();
+
+Q_SIGNALS:
+    // Cancelled: the main window takes the keys again.
+    void focusMainWindowRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,7 +39,6 @@ private:
 
     EventSounds &m_sounds;
     UserMessages &m_messages;
-    std::function<void()> m_focusMainWindow;
     DelayEntry m_entry;
     QLineEdit *m_minutes = nullptr;
     QLineEdit *m_seconds = nullptr;
