@@ -165,13 +165,16 @@ void TrbApplication::loadMainWindow()
     becomeReady();
 }
 
+// Windows not built yet take the preference when they are.
 void TrbApplication::applyTooltips(bool on)
 {
-    for (QWidget *window : std::initializer_list<QWidget *>{m_portSetup.get(), m_runMacro.get(), m_delayDialog.get(),
-                                                            m_quickSetup.get(), m_soundSetup.get()}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             m_recorder.get(), m_groupRecorderWindow.get(), m_portSetup.get(), m_runMacro.get(), m_delayDialog.get(),
+             m_quickSetup.get(), m_soundSetup.get(), m_timers.get()}) {
         if (window)
             Tooltips::apply(window, on);
     }
+    m_help->setTooltipsOn(on);
 }
 
 PortSetupWindow *TrbApplication::portSetup()
@@ -232,12 +235,6 @@ void TrbApplication::buildMacroRecorder()
     connect(m_unitPanel.get(), &UnitPanel::recorderCommandTextChanged, m_macroRecorder.get(),
             &MacroRecorder::commandTextChanged);
     connect(m_main.get(), &MainWindow::macroRecorderRequested, this, [this] { recorderWindow()->open(); });
-    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
-        for (QWidget *window : std::initializer_list<QWidget *>{m_recorder.get(), m_groupRecorderWindow.get()}) {
-            if (window)
-                Tooltips::apply(window, on);
-        }
-    });
 }
 
 MacroRecorderWindow *TrbApplication::recorderWindow()
@@ -368,7 +365,6 @@ void TrbApplication::buildHelpAndSounds()
     connect(m_help.get(), &HelpLauncher::viewerClosed, this, &TrbApplication::focusMainWindow);
     connect(m_main.get(), &MainWindow::helpRequested, this, &TrbApplication::openHelp);
     connect(m_main->menu().setupSounds, &QAction::triggered, this, [this] { soundSetup()->openFromMenu(); });
-    connect(m_main->menu().toolTips, &QAction::triggered, m_help.get(), &HelpLauncher::setTooltipsOn);
 }
 
 SoundSetupWindow *TrbApplication::soundSetup()
@@ -437,10 +433,6 @@ void TrbApplication::buildTimers()
     connect(m_main.get(), &MainWindow::timersToggled, m_scheduler.get(), &TimerScheduler::setMasterOn);
     connect(m_scheduler.get(), &TimerScheduler::masterChanged, m_main.get(), &MainWindow::setTimersOn);
     connect(m_main.get(), &MainWindow::timersWindowRequested, this, [this] { timersWindow().open(); });
-    connect(m_main->menu().toolTips, &QAction::triggered, this, [this](bool on) {
-        if (m_timers)
-            Tooltips::apply(m_timers.get(), on);
-    });
 }
 
 TimerStatusWindow &TrbApplication::timerStatus()

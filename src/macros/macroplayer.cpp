@@ -104,7 +104,7 @@ double PlayerVariant::waitFor(double storedPause) const
 
 bool commandSoundOption(const PlayerContext &context)
 {
-    return !context.settings || SettingKeys::TimerMsound.read(*context.settings) == u"1";
+    return !context.settings || SettingKeys::TimerMsound.isOn(*context.settings);
 }
 
 PlayOutcome playMacro(const QString &path, const PlayerVariant &variant, const PlayerContext &context,

@@ -34,5 +34,8 @@ struct SettingKey
     {
         store.write(QString::fromLatin1(section), QString::fromLatin1(key), value);
     }
+    // A yes/no value, stored as "1" or "0".
+    bool isOn(const SettingsStore &store) const { return read(store) == u"1"; }
+    void setOn(SettingsStore &store, bool on) const { write(store, on ? QStringLiteral("1") : QStringLiteral("0")); }
     void remove(SettingsStore &store) const { store.deleteKey(QString::fromLatin1(section), QString::fromLatin1(key)); }
 };

@@ -112,7 +112,7 @@ void TimerScheduler::runTimer(int index, const TimerEntry &entry)
         m_log.append(SchedulerText::missingFileEntry(index, entry.macroName, nowText()));
         return;
     }
-    const bool startSound = SettingKeys::TimerTsound.read(m_settings) == u"1";
+    const bool startSound = SettingKeys::TimerTsound.isOn(m_settings);
     const auto playStartSound = [&] {
         if (startSound)
             m_sounds.play(TrbSound::TimerStarts);

@@ -48,10 +48,10 @@ QCheckBox *TimerOptionsPanel::addSoundOption(int row, const char *name, const ch
     box->setAccessibleName(label.trimmed());
     TimerLook::padColouredBox(box);
     connect(box, &QCheckBox::toggled, this, [this, box, key](bool on) {
-        if (on == (key.read(m_settings) == u"1"))
+        if (on == key.isOn(m_settings))
             return;
         Q_EMIT soundOptionClicked();
-        key.write(m_settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+        key.setOn(m_settings, on);
         showSoundOption(box, on);
     });
     auto *caption = new QLabel(label, this);
@@ -65,8 +65,8 @@ QCheckBox *TimerOptionsPanel::addSoundOption(int row, const char *name, const ch
 
 void TimerOptionsPanel::load()
 {
-    showSoundOption(m_timerSound, SettingKeys::TimerTsound.read(m_settings) == u"1");
-    showSoundOption(m_commandSound, SettingKeys::TimerMsound.read(m_settings) == u"1");
+    showSoundOption(m_timerSound, SettingKeys::TimerTsound.isOn(m_settings));
+    showSoundOption(m_commandSound, SettingKeys::TimerMsound.isOn(m_settings));
     m_flash->setChecked(m_table.flashMainWindow());
 }
 

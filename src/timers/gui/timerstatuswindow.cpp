@@ -145,7 +145,7 @@ void TimerStatusWindow::build()
     connect(m_autoSave, &QCheckBox::clicked, this, &TimerStatusWindow::clickSound);
     connect(m_viewFlag, &QCheckBox::toggled, this, [this](bool on) {
         applyView();
-        SettingKeys::LogStatus.write(m_services.settings, on ? QStringLiteral("1") : QStringLiteral("0"));
+        SettingKeys::LogStatus.setOn(m_services.settings, on);
     });
     connect(m_text, &TimerLogView::grew, this, &TimerStatusWindow::logGrew);
 }
@@ -157,7 +157,7 @@ void TimerStatusWindow::load()
     move(Twips::toPixels(twipsSetting(SettingKeys::TimerLogL, m_services.settings), dpiX),
          Twips::toPixels(twipsSetting(SettingKeys::TimerLogT, m_services.settings), dpiY));
     WindowPosition::keepOnScreen(this);
-    m_autoSave->setChecked(SettingKeys::TimerLogS.read(m_services.settings) == u"1");
+    m_autoSave->setChecked(SettingKeys::TimerLogS.isOn(m_services.settings));
     {
         // Reading the flag is no change of view, so nothing is stored.
         const QSignalBlocker blocker(m_viewFlag);
@@ -196,8 +196,7 @@ void TimerStatusWindow::unload()
     }
     if (!isMinimized())
         WindowPosition::save(this, m_services.settings, SettingKeys::TimerLogL, SettingKeys::TimerLogT);
-    SettingKeys::TimerLogS.write(m_services.settings,
-                                 m_autoSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingKeys::TimerLogS.setOn(m_services.settings, m_autoSave->isChecked());
     hide();
     m_loaded = false;
 }
