@@ -15,6 +15,7 @@
 #include "panel/unitpanel.h"
 #include "platform/fileassociation.h"
 #include "platform/filebyname.h"
+#include "platform/gui/firstpaint.h"
 #include "platform/gui/startupprobe.h"
 #include "platform/gui/textprinting.h"
 #include "platform/gui/tooltips.h"
@@ -44,6 +45,16 @@
 #include <QProcess>
 #include <QTextStream>
 #include <QTime>
+
+#include <utility>
+
+namespace {
+
+// Where a window is not painted (minimized, say), start-up goes on regardless.
+constexpr int kSplashPaintFallbackMs = 100;
+constexpr int kMainPaintFallbackMs = 500;
+
+} // namespace
 
 TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     : QObject(parent)
@@ -97,30 +108,46 @@ void TrbApplication::start()
                                               m_environment.messages);
     connect(m_splash.get(), &SplashWindow::startupClosed, this, &TrbApplication::splashClosed);
     m_splash->show();
+    // The main window is built while the splash shows, so that when the
+    // splash's time is up it only has to be shown.
+    afterFirstPaint(m_splash.get(), this, [this] { buildMainWindow(); }, kSplashPaintFallbackMs);
     StartupProbe::firstWindowShown(m_splash.get());
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
 }
 
 void TrbApplication::splashClosed()
 {
+    // Still building (a question asked meanwhile): finished by the build.
+    if (m_mainBuild == MainBuild::Building) {
+        m_splashClosedWhileBuilding = true;
+        return;
+    }
+    loadMainWindow();
     if (m_splash->startsInTray()) {
-        if (!m_main || !m_main->isVisible()) {
-            loadMainWindow();
+        if (!m_main->isVisible())
             m_tray->sendToTray();
-        }
-    } else if (!m_main || !m_main->isVisible()) {
-        loadMainWindow();
+    } else if (!m_main->isVisible()) {
         m_main->show();
         m_splash->hide();
+        const bool askForPort = m_row->row().comPort == FireCrackerPort::NotSetUp && m_main->isVisible();
+        // After the window is on screen, which the question refers to.
+        if (askForPort)
+            afterFirstPaint(m_main.get(), this, [this] { askForPortAndStart(); }, kMainPaintFallbackMs);
+        // Installed last, its watcher sees the paint first: the probe reports before the question is built.
         StartupProbe::windowShown(m_main.get());
-        if (m_row->row().comPort == FireCrackerPort::NotSetUp && m_main->isVisible()) {
-            m_environment.messages.inform(
-                m_main.get(), tr("Please select the communication port where your Firecracker is installed"));
-            showPortSetup();
-        }
+        if (askForPort)
+            return;
     }
     if (m_main->isVisible())
         m_splash->hide();
+    Q_EMIT started();
+}
+
+void TrbApplication::askForPortAndStart()
+{
+    m_environment.messages.inform(m_main.get(),
+                                  tr("Please select the communication port where your Firecracker is installed"));
+    showPortSetup();
     Q_EMIT started();
 }
 
@@ -131,10 +158,11 @@ void TrbApplication::buildMainState()
     m_tray = std::make_unique<TrayIcon>(*m_preferences, m_sounds, m_environment.trayAvailable);
 }
 
-void TrbApplication::loadMainWindow()
+void TrbApplication::buildMainWindow()
 {
-    if (m_main)
+    if (m_mainBuild != MainBuild::NotStarted)
         return;
+    m_mainBuild = MainBuild::Building;
     buildMainState();
     const TrbServices services{m_settings, *m_row, m_port, m_sounds, m_environment.messages,
                                m_environment.programFolder};
@@ -159,7 +187,14 @@ void TrbApplication::loadMainWindow()
     // Until the user moves them, the recorders open below the main window,
     // whose unit buttons they record.
     m_recordersHome = m_main->frameGeometry().bottomLeft() + QPoint(0, 12);
+    m_mainBuild = MainBuild::Built;
+    if (std::exchange(m_splashClosedWhileBuilding, false))
+        splashClosed();
+}
 
+void TrbApplication::loadMainWindow()
+{
+    buildMainWindow();
     if (m_port.simulated())
         showMonitor();
     becomeReady();

@@ -125,7 +125,11 @@ private:
     void receiveHandOver(const QByteArray &path);
     void becomeReady();
     void splashClosed();
+    // Builds and loads the main window without showing it; once.
+    void buildMainWindow();
+    // Built, with what comes before it shows: the monitor, waiting macros.
     void loadMainWindow();
+    void askForPortAndStart();
     void buildMainState();
     // The windows the main window opens itself follow the tooltip preference.
     void applyTooltips(bool on);
@@ -167,6 +171,9 @@ private:
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TrbShutdown> m_shutdown;
     std::unique_ptr<MainWindow> m_main;
+    enum class MainBuild { NotStarted, Building, Built };
+    MainBuild m_mainBuild = MainBuild::NotStarted;
+    bool m_splashClosedWhileBuilding = false;
     std::unique_ptr<PauseDialog> m_pauseDialog;
     std::unique_ptr<MacroRecorder> m_macroRecorder;
     std::unique_ptr<MacroRecorderWindow> m_recorder;

@@ -76,6 +76,7 @@ class TestTrbApplication : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void mainWindowIsBuiltWhileTheSplashShows();
     void portNotSetUpAsksForIt();
     void absentPortIsSilent();
     void minimizeOnStartKeepsTheWindowInTheTray();
@@ -87,6 +88,22 @@ private Q_SLOTS:
     void shutDownAutoSavesTheLogOnce_data();
     void shutDownAutoSavesTheLogOnce();
 };
+
+void TestTrbApplication::mainWindowIsBuiltWhileTheSplashShows()
+{
+    Fixture f([](SettingsRow &r) { r.comPort = QStringLiteral("/dev/torlund-absent"); });
+    QSignalSpy started(f.trb.get(), &TrbApplication::started);
+    f.trb->start();
+    QTRY_VERIFY(f.trb->mainWindow());
+    QVERIFY(f.trb->splash()->isVisible());
+    QVERIFY(!f.trb->mainWindow()->isVisible());
+    QCOMPARE(started.count(), 0);
+    QVERIFY(started.wait(5000));
+    QVERIFY(f.trb->mainWindow()->isVisible());
+    QVERIFY(!f.trb->splash()->isVisible());
+    QTest::qWait(100);
+    QCOMPARE(started.count(), 1);
+}
 
 void TestTrbApplication::portNotSetUpAsksForIt()
 {

@@ -1,10 +1,10 @@
 #include "startupprobe.h"
 
+#include "platform/gui/firstpaint.h"
+
 #include <QByteArray>
-#include <QEvent>
 #include <QFile>
 #include <QList>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -68,48 +68,22 @@ void report(const char *which)
     std::fflush(stdout);
 }
 
-// Waits for the first paint of a window, then reports once the event loop
-// has had the chance to put it on screen.
-class PaintWatcher final : public QObject
+// After the window's first paint: reports, and ends the run for the main window.
+void reportWhenPainted(QWidget *window, bool isMain)
 {
-public:
-    PaintWatcher(QWidget *window, bool isMain)
-        : QObject(window)
-        , m_isMain(isMain)
-    {
-        window->installEventFilter(this);
-        if (window->isVisible())
-            window->update();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { done(); });
-        }
-        return false;
-    }
-
-private:
-    void done()
-    {
+    afterFirstPaint(window, window, [isMain] {
         if (!g_firstReported) {
             g_firstReported = true;
             report("first");
         }
-        if (m_isMain) {
+        if (isMain) {
             report("main");
             // Nothing after this point is measured; shutting down would only
             // add noise.
             std::_Exit(0);
         }
-        deleteLater();
-    }
-
-    bool m_isMain;
-};
+    });
+}
 
 } // namespace
 
@@ -123,13 +97,13 @@ void firstWindowShown(QWidget *window)
     if (!window || !isEnabled() || g_firstWatched)
         return;
     g_firstWatched = true;
-    new PaintWatcher(window, false);
+    reportWhenPainted(window, false);
 }
 
 void windowShown(QWidget *mainWindow)
 {
     if (mainWindow && isEnabled())
-        new PaintWatcher(mainWindow, true);
+        reportWhenPainted(mainWindow, true);
 }
 
 } // namespace StartupProbe
