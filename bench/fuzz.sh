@@ -61,6 +61,7 @@ dictionary_of() {
         fuzz_editorentry) echo editorentry ;;
         fuzz_settingsfile) echo settingsfile ;;
         fuzz_handover) echo handover ;;
+        fuzz_channel) echo channel ;;
         *) echo macrolines ;;
     esac
 }

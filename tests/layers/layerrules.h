@@ -22,7 +22,7 @@ inline const QStringList &layers()
     static const QStringList order = {QStringLiteral("platform"), QStringLiteral("x10"),    QStringLiteral("store"),
                                       QStringLiteral("sounds"),   QStringLiteral("help"),   QStringLiteral("panel"),
                                       QStringLiteral("macros"),   QStringLiteral("groups"), QStringLiteral("timers"),
-                                      QStringLiteral("editor"),   QStringLiteral("shell"),  QStringLiteral("apps")};
+                                      QStringLiteral("control"),  QStringLiteral("editor"),   QStringLiteral("shell"),  QStringLiteral("apps")};
     return order;
 }
 
