@@ -1,9 +1,8 @@
 #include "platform/singleinstance.h"
 
+#include "platform/localsocket.h"
 
-#include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
 #include <QTimer>
 
@@ -14,24 +13,16 @@ namespace {
 
 constexpr int kProbeTimeoutMs = 500;
 
-// Where QLocalServer puts a socket of that name.
-QString socketPath(const QString &name)
-{
-    return QDir::isAbsolutePath(name) ? name : QDir(QDir::tempPath()).filePath(name);
-}
-
 enum class Holder { Nobody, Us, SomeoneElse };
 
 // Who answers on the name: a live instance of ours, another user's
 // process, or nobody (a socket file left by a crash).
 Holder holderOf(const QString &name)
 {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (!probe.waitForConnected(kProbeTimeoutMs))
+    const std::unique_ptr<LocalConnection> probe = LocalConnection::connectTo(name, QDeadlineTimer(kProbeTimeoutMs));
+    if (!probe)
         return Holder::Nobody;
-    const bool ours = SingleInstance::peerUserId(probe.socketDescriptor()) == qint64(::getuid());
-    probe.abort();
+    const bool ours = SingleInstance::peerUserId(probe->descriptor()) == qint64(::getuid());
     return ours ? Holder::Us : Holder::SomeoneElse;
 }
 
@@ -47,10 +38,10 @@ QByteArray playablePath(const QByteArray &line)
     return path;
 }
 
-void drop(QLocalSocket *socket)
+void drop(LocalConnection *connection)
 {
-    socket->abort();
-    socket->deleteLater();
+    connection->close();
+    connection->deleteLater();
 }
 
 } // namespace
@@ -64,29 +55,28 @@ InstanceServer::InstanceServer(SettingsStore &settings, const QString &serverNam
     : QObject(parent)
     , m_settings(settings)
     , m_serverName(serverName)
-    , m_server(new QLocalServer(this))
+    , m_listener(new LocalListener(this))
 {
-    // Owner-only socket file; accept() also checks the peer's user id.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+    // The socket file is owner-only; accept() also checks the peer's user id.
+    connect(m_listener, &LocalListener::newConnection, this, &InstanceServer::accept);
 }
 
 InstanceServer::~InstanceServer()
 {
     // The socket goes before the lock, so a newcomer that takes the lock
     // finds no one answering here.
-    m_server->close();
+    m_listener->close();
 }
 
 InstanceServer::ListenResult InstanceServer::listen()
 {
-    if (m_server->isListening())
+    if (m_listener->isListening())
         return ListenResult::Listening;
     m_runningInstance.clear();
     // Whoever takes the lock first is the first instance, also when two start
     // at the same moment; a lock left by a crash is taken over (its process
     // is gone). It is never given up for age: a TRB runs for weeks.
-    m_lock = std::make_unique<QLockFile>(socketPath(m_serverName) + QStringLiteral(".lock"));
+    m_lock = std::make_unique<QLockFile>(localSocketPath(m_serverName) + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         const bool held = m_lock->error() == QLockFile::LockFailedError;
@@ -99,8 +89,8 @@ InstanceServer::ListenResult InstanceServer::listen()
     // The lock tells only about instances that share this socket folder. A
     // TRB started with another runtime folder (from a desktop session, where
     // this one comes from a plain shell) published where it listens; and
-    // Qt's owner-only listen renames its socket over whatever has the name,
-    // so a live one has to be found before, not by a failing listen.
+    // the socket file of that name is removed before listening, so a live
+    // one has to be found before, not by a failing listen.
     const QString published = SettingKeys::ActiveWindowHandle.read(m_settings);
     for (const QString &name : {m_serverName, published}) {
         if (name.isEmpty())
@@ -120,61 +110,50 @@ InstanceServer::ListenResult InstanceServer::listen()
         }
     }
     // A socket file left by a crashed instance.
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName)) {
+    QFile::remove(localSocketPath(m_serverName));
+    if (!m_listener->listen(m_serverName)) {
         m_lock.reset();
         return ListenResult::Failed;
     }
     // The full path, so a later instance with another TMPDIR finds it too.
-    SettingKeys::ActiveWindowHandle.write(m_settings, m_server->fullServerName());
+    SettingKeys::ActiveWindowHandle.write(m_settings, m_listener->path());
     return ListenResult::Listening;
 }
 
 bool InstanceServer::isListening() const
 {
-    return m_server->isListening();
+    return m_listener->isListening();
 }
 
 QString InstanceServer::fullServerName() const
 {
-    return m_server->fullServerName();
+    return m_listener->path();
 }
 
-void InstanceServer::accept()
+void InstanceServer::accept(LocalConnection *connection)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (SingleInstance::peerUserId(socket->socketDescriptor()) != qint64(::getuid())) {
-            drop(socket);
-            continue;
-        }
-        // A full buffer without a line end is garbage; reading stops there.
-        socket->setReadBufferSize(SingleInstance::MaxLineBytes + 1);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readLine(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(m_idleTimeoutMs, socket, [socket] { drop(socket); });
-        readLine(socket);
+    if (SingleInstance::peerUserId(connection->descriptor()) != qint64(::getuid())) {
+        drop(connection);
+        return;
     }
+    // A line longer than that is garbage: the connection drops its sender.
+    connection->setMaxLineLength(SingleInstance::MaxLineBytes);
+    connect(connection, &LocalConnection::readyRead, this, [this, connection] { readLine(connection); });
+    connect(connection, &LocalConnection::disconnected, connection, &QObject::deleteLater);
+    QTimer::singleShot(m_idleTimeoutMs, connection, [connection] { drop(connection); });
+    readLine(connection);
 }
 
-void InstanceServer::readLine(QLocalSocket *socket)
+void InstanceServer::readLine(LocalConnection *connection)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > SingleInstance::MaxLineBytes)
-            drop(socket);
+    if (!connection->canReadLine())
         return;
-    }
-    const QByteArray line = socket->readLine(SingleInstance::MaxLineBytes + 2);
-    if (!line.endsWith('\n')) {
-        drop(socket);
-        return;
-    }
-    const QByteArray path = playablePath(line);
+    const QByteArray path = playablePath(connection->readLine());
     // Answer first: playing a macro takes a while and the other instance
     // only waits to know that it may end.
-    QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->write(SingleInstance::Acknowledgement);
-    socket->flush();
-    socket->disconnectFromServer();
+    QObject::disconnect(connection, &LocalConnection::readyRead, this, nullptr);
+    connection->write(SingleInstance::Acknowledgement);
+    connection->closeAfterWriting();
     if (!path.isEmpty())
         Q_EMIT handOver(path);
 }

@@ -1,10 +1,10 @@
 #include "singleinstance.h"
 
+#include "platform/localsocket.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -16,8 +16,7 @@ namespace SingleInstance {
 
 namespace {
 
-// A socket path must fit sockaddr_un (108 bytes) with the few characters Qt
-// adds while it sets the permissions.
+// A socket path must fit sockaddr_un (108 bytes), with room to spare.
 constexpr qsizetype kMaxSocketPath = 90;
 
 QString ourName()
@@ -25,9 +24,9 @@ QString ourName()
     return QStringLiteral("torlund-trb-") + QString::number(::getuid());
 }
 
-bool isOurUser(const QLocalSocket &socket)
+bool isOurUser(const LocalConnection &connection)
 {
-    return peerUserId(socket.socketDescriptor()) == qint64(::getuid());
+    return peerUserId(connection.descriptor()) == qint64(::getuid());
 }
 
 // Without "." and ".." steps or doubled slashes. Latin-1 carries each byte
@@ -98,31 +97,24 @@ HandOverResult handOver(const QString &serverName, const QByteArray &argument, c
     // can come between the two, but not for long.
     const QDeadlineTimer connectDeadline(std::min(timeoutMs, 1000));
     constexpr int retryMs = 20;
-    QLocalSocket socket;
+    std::unique_ptr<LocalConnection> connection;
     for (;;) {
-        socket.connectToServer(serverName);
-        if (socket.waitForConnected(int(connectDeadline.remainingTime())))
+        connection = LocalConnection::connectTo(serverName, connectDeadline);
+        if (connection)
             break;
         if (connectDeadline.remainingTime() <= retryMs)
             return HandOverResult::NobodyListening;
         QThread::msleep(retryMs);
     }
     // A path is private: never tell it to another user's process.
-    if (!isOurUser(socket)) {
-        socket.abort();
+    if (!isOurUser(*connection))
         return HandOverResult::NobodyListening;
-    }
-    socket.write(line);
     // Only the first few bytes matter: anything but "OK" is no answer.
     constexpr qsizetype maxAnswer = 16;
-    QByteArray answer;
-    while (!answer.contains('\n') && answer.size() < maxAnswer) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        answer += socket.read(maxAnswer - answer.size());
-    }
-    socket.abort();
-    return answer == Acknowledgement ? HandOverResult::Acknowledged : HandOverResult::NoAnswer;
+    connection->setMaxLineLength(maxAnswer);
+    if (!connection->writeAll(line, deadline) || !connection->waitForLine(deadline))
+        return HandOverResult::NoAnswer;
+    return connection->readLine() == Acknowledgement ? HandOverResult::Acknowledged : HandOverResult::NoAnswer;
 }
 
 qint64 peerUserId(qintptr socketDescriptor)

@@ -11,9 +11,9 @@ namespace SettingKeys {
 inline constexpr SettingKey ActiveWindowHandle{"ActiveWindow", "Handle", ""};
 } // namespace SettingKeys
 
-class QLocalServer;
+class LocalConnection;
+class LocalListener;
 class QLockFile;
-class QLocalSocket;
 
 // One TRB per user. The first instance holds a lock file beside its local
 // socket for its whole run, listens on the socket and publishes its name
@@ -107,13 +107,13 @@ Q_SIGNALS:
     void handOver(const QByteArray &path);
 
 private:
-    void accept();
-    void readLine(QLocalSocket *socket);
+    void accept(LocalConnection *connection);
+    void readLine(LocalConnection *connection);
 
     SettingsStore &m_settings;
     QString m_serverName;
     QString m_runningInstance;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server;
+    LocalListener *m_listener;
     int m_idleTimeoutMs = 5000;
 };

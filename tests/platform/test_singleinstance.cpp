@@ -1,4 +1,5 @@
 #include "memorysettingsstore.h"
+#include "platform/localsocket.h"
 #include "platform/singleinstance.h"
 #include "rawnames.h"
 #include "testenvironment.h"
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -58,25 +59,41 @@ struct RawReply
     bool closedByServer = false;
 };
 
-// Sends bytes the way no TRB would and collects what comes back.
+// Sends bytes the way no TRB would, through a plain socket, and collects
+// what comes back.
 RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
 {
     return whileServing<RawReply>([&] {
         RawReply reply;
-        QLocalSocket socket;
-        socket.connectToServer(serverName);
-        if (!socket.waitForConnected(2000))
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(serverName);
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            ::close(fd);
             return reply;
-        socket.write(bytes);
-        socket.waitForBytesWritten(2000);
+        }
+        // The server may drop the connection before it has taken everything.
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t count = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (count <= 0)
+                break;
+            sent += count;
+        }
         // Read until the server ends the connection.
         const QDeadlineTimer deadline(3000);
-        while (socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired()) {
-            socket.waitForReadyRead(int(deadline.remainingTime()));
-            reply.answer += socket.readAll();
+        pollfd readable{fd, POLLIN, 0};
+        while (::poll(&readable, 1, int(deadline.remainingTime())) > 0) {
+            char chunk[256];
+            const ssize_t count = ::recv(fd, chunk, sizeof chunk, 0);
+            if (count <= 0) {
+                reply.closedByServer = true;
+                break;
+            }
+            reply.answer.append(chunk, count);
         }
-        reply.answer += socket.readAll();
-        reply.closedByServer = socket.state() != QLocalSocket::ConnectedState;
+        ::close(fd);
         return reply;
     });
 }
@@ -215,10 +232,10 @@ void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
     QVERIFY(::handOver(first.socketPath, QString(), QString()));
     QCOMPARE(first.played->count(), 0);
 
-    QLocalSocket socket;
-    socket.connectToServer(first.socketPath);
-    QVERIFY(socket.waitForConnected(1000));
-    QCOMPARE(SingleInstance::peerUserId(socket.socketDescriptor()), qint64(::getuid()));
+    const std::unique_ptr<LocalConnection> connection =
+        LocalConnection::connectTo(first.socketPath, QDeadlineTimer(1000));
+    QVERIFY(connection);
+    QCOMPARE(SingleInstance::peerUserId(connection->descriptor()), qint64(::getuid()));
     QCOMPARE(SingleInstance::peerUserId(-1), qint64(-1));
 }
 
@@ -332,11 +349,10 @@ void TestSingleInstance::silentClientIsDropped()
     QVERIFY(first.start());
     first.server->setIdleTimeout(100);
 
-    QLocalSocket silent;
-    silent.connectToServer(first.socketPath);
-    QVERIFY(silent.waitForConnected(1000));
+    const std::unique_ptr<LocalConnection> silent = LocalConnection::connectTo(first.socketPath, QDeadlineTimer(1000));
+    QVERIFY(silent);
 
-    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(silent->isOpen(), false, 3000);
     QCOMPARE(first.played->count(), 0);
 }
 
