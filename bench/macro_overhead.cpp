@@ -3,7 +3,7 @@
 // it, then once more through the player with every frame and wait timed.
 //   bench_macro_overhead [port] [hold-ms]     (defaults: sim, the stored default hold time)
 // Settings and files go to a temporary folder; the user's are never touched.
-#include "macros/headless.h"
+#include "control/headless.h"
 #include "macros/headlesssending.h"
 #include "macros/macrofile.h"
 #include "macros/macroplayer.h"

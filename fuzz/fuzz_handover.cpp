@@ -1,9 +1,10 @@
-// The first line a later TRB sends to the running one: the path of a macro,
-// as bytes that need not be valid text.
+// The path a later TRB hands to the running one: a macro named by bytes that
+// need not be valid text.
 //
 // Properties: what is taken is empty or an absolute, clean path without NUL
 // or line end, which reads back as itself; and the path a sender makes of
 // any argument is taken byte for byte, unless it cannot be sent at all.
+#include "control/channelprotocol.h"
 #include "fuzzsupport.h"
 #include "platform/singleinstance.h"
 
@@ -45,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (bytes.contains('\0'))
         return 0;
     const QByteArray path = SingleInstance::argumentPath(bytes, "/home/u");
-    const QByteArray line = SingleInstance::handOverLine(bytes, "/home/u");
+    const QByteArray line = Channel::queueLine(path);
     FUZZ_CHECK(line.isEmpty() == path.contains('\n'), shown(path));
-    if (!line.isEmpty())
-        FUZZ_CHECK(SingleInstance::handedOverPath(line) == path, shown(path));
+    if (!line.isEmpty() && !path.isEmpty()) {
+        const std::optional<Channel::Request> request = Channel::parseRequest(line, nullptr);
+        FUZZ_CHECK(request && request->path == path, shown(path));
+    }
     return 0;
 }

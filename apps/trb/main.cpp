@@ -1,6 +1,6 @@
 #include "windowedtrb.h"
 
-#include "macros/headless.h"
+#include "control/headless.h"
 
 #include <optional>
 

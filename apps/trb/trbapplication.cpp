@@ -1,5 +1,7 @@
 #include "trbapplication.h"
 
+#include "control/commandchannel.h"
+#include "control/portcommands.h"
 #include "groups/grouprecorder.h"
 #include "groups/groupswitch.h"
 #include "groups/gui/delaydialog.h"
@@ -22,6 +24,7 @@
 #include "platform/gui/twips.h"
 #include "platform/gui/usermessages.h"
 #include "platform/gui/visibilitywatch.h"
+#include "platform/localsocket.h"
 #include "platform/singleinstance.h"
 #include "shell/devicemonitorwindow.h"
 #include "shell/mainmenu.h"
@@ -69,7 +72,16 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
         m_ownInstanceServer = std::make_unique<InstanceServer>(m_settings);
         m_instanceServer = m_ownInstanceServer.get();
     }
-    connect(m_instanceServer, &InstanceServer::handOver, this, &TrbApplication::receiveHandOver);
+    // Scripts, cron and later TRBs reach this one through its socket.
+    m_portCommands = std::make_unique<PortCommands>(m_port, [this] { return playerContext(); },
+                                                    m_environment.programFolder);
+    m_channel = std::make_unique<CommandChannel>(*m_portCommands, QStringLiteral("window"),
+                                                 [this] { return m_scheduler && m_scheduler->masterOn(); });
+    connect(m_instanceServer, &InstanceServer::connected, m_channel.get(), &CommandChannel::serve);
+    connect(m_channel.get(), &CommandChannel::queued, this, [this](const QByteArray &path) {
+        if (!path.isEmpty())
+            receiveHandOver(path);
+    });
 }
 
 TrbApplication::~TrbApplication() = default;

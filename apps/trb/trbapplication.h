@@ -30,7 +30,9 @@ class GroupRecorder;
 class GroupRecorderWindow;
 class GroupSwitch;
 class QuickSetupWindow;
+class CommandChannel;
 class InstanceServer;
+class PortCommands;
 class MacroRecorder;
 class MacroRecorderWindow;
 class MainPreferences;
@@ -163,6 +165,8 @@ private:
     PlayIndicator m_playIndicator;
     std::unique_ptr<InstanceServer> m_ownInstanceServer;
     InstanceServer *m_instanceServer;
+    std::unique_ptr<PortCommands> m_portCommands;
+    std::unique_ptr<CommandChannel> m_channel;
     // Hand-overs waiting until TRB is ready, in their order.
     QByteArrayList m_pendingHandOvers;
     bool m_ready = false;

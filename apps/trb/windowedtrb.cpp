@@ -3,6 +3,7 @@
 #include "platform/gui/usermessages.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
+#include "control/handover.h"
 #include "platform/singleinstance.h"
 #include "shell/databasedialog.h"
 #include "sounds/pluginsoundplayer.h"
@@ -38,20 +39,29 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByt
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
             return std::nullopt;
-        const SingleInstance::HandOverResult result = SingleInstance::handOver(
-            instances.runningInstanceName(), argument, workingFolder(), kHandOverTimeoutMs);
-        if (result == SingleInstance::HandOverResult::Acknowledged)
+        const HandOver::Outcome outcome = HandOver::toRunning(instances.runningInstanceName(), argument,
+                                                              workingFolder(), kHandOverTimeoutMs);
+        switch (outcome.result) {
+        case HandOver::Result::Acknowledged:
             return 0;
-        if (result == SingleInstance::HandOverResult::Unsendable) {
+        case HandOver::Result::Unsendable:
             QMessageBox::critical(nullptr, QString(),
                                   QObject::tr("TRB is already running and cannot be given the macro %1: its name "
                                               "holds a line break.")
                                       .arg(QFile::decodeName(argument)));
             return 1;
+        case HandOver::Result::Refused:
+            QMessageBox::critical(nullptr, QString(),
+                                  QObject::tr("TRB is already running and cannot play the macro: %1")
+                                      .arg(outcome.message));
+            return 1;
+        case HandOver::Result::NoAnswer:
+        case HandOver::Result::NobodyListening:
+            break;
         }
-        // Never hand the same macro over twice, nor start a second TRB beside
-        // the one that holds the port.
-        if (result == SingleInstance::HandOverResult::NoAnswer)
+        // Never hand the same macro over twice, nor start a second TRB
+        // beside the one that holds the port.
+        if (outcome.result == HandOver::Result::NoAnswer)
             break;
     }
     QMessageBox::critical(nullptr, QString(),

@@ -1,6 +1,7 @@
 #include "channelprotocol.h"
 
 #include "macros/sendcommand.h"
+#include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,16 +24,17 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-// The path as it came, when a macro may be played from it.
-std::optional<QByteArray> macroPath(const QByteArray &argument, bool emptyAllowed, QString *error)
+// The path the rest of the line names, when a macro may be played from it.
+std::optional<QByteArray> macroPath(const QByteArray &rest, bool emptyAllowed, QString *error)
 {
-    if (argument.isEmpty() && emptyAllowed)
-        return argument;
-    if (!argument.startsWith('/') || argument.contains('\0') || argument.contains('\n')) {
+    if (withoutLineEnd(rest).isEmpty() && emptyAllowed)
+        return QByteArray();
+    const QByteArray path = SingleInstance::handedOverPath(rest);
+    if (path.isEmpty()) {
         *error = tr("the macro must be given by its absolute path");
         return std::nullopt;
     }
-    return argument;
+    return path;
 }
 
 const char *stateName(Status::PortState state)
@@ -48,14 +50,15 @@ const char *stateName(Status::PortState state)
     return "closed";
 }
 
+// Ends in CR LF, so a name that ends in CR keeps it.
 QByteArray lineWithPath(const char *keyword, const QByteArray &path)
 {
-    if (path.contains('\n') || path.contains('\r') || path.contains('\0'))
+    if (path.contains('\n') || path.contains('\0'))
         return {};
     QByteArray line(keyword);
     if (!path.isEmpty())
         line += ' ' + path;
-    return line + '\n';
+    return line + "\r\n";
 }
 
 } // namespace
@@ -68,8 +71,9 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
     const QByteArray text = withoutLineEnd(line);
     const qsizetype space = text.indexOf(' ');
     const QByteArray keyword = (space < 0 ? text : text.left(space)).toUpper();
-    // The path is every byte after the one blank: names may hold blanks.
     const QByteArray argument = space < 0 ? QByteArray() : text.mid(space + 1);
+    // A path is every byte after the one blank, up to the line end: names may hold blanks.
+    const QByteArray rest = space < 0 ? QByteArray() : line.mid(space + 1);
 
     Request request;
     if (keyword == "HELLO" || keyword == "STATUS" || keyword == "QUIT") {
@@ -93,7 +97,7 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
     }
     if (keyword == "PLAY" || keyword == "QUEUE") {
         const bool queue = keyword == "QUEUE";
-        const std::optional<QByteArray> path = macroPath(argument, queue, error);
+        const std::optional<QByteArray> path = macroPath(rest, queue, error);
         if (!path)
             return std::nullopt;
         request.kind = queue ? Request::Kind::Queue : Request::Kind::Play;

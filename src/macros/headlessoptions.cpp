@@ -88,6 +88,7 @@ std::optional<HeadlessOptions> parseHeadlessOptions(const QStringList &arguments
         if (!bits)
             return std::nullopt;
         options.dataBits = *bits;
+        options.sendWords = sendWords;
     }
     return options;
 }

@@ -20,6 +20,7 @@ struct HeadlessOptions
 
     Mode mode = Mode::Help;
     QString dataBits;  // Send: the one command
+    QStringList sendWords; // Send: the command as it was given, for the running TRB
     QString macroPath; // Play: the file as given
     // Play: where macroPath stands among the arguments (program name first),
     // so its bytes can be taken from the command line: text may not keep them.

@@ -4,9 +4,7 @@
 
 #include <QFile>
 #include <QLockFile>
-#include <QTimer>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,18 +22,6 @@ Holder holderOf(const QString &name)
         return Holder::Nobody;
     const bool ours = SingleInstance::peerUserId(probe->descriptor()) == qint64(::getuid());
     return ours ? Holder::Us : Holder::SomeoneElse;
-}
-
-// The line as a path worth playing: one that names a readable file. It is
-// looked at, not opened: opening a serial port, say, raises its lines.
-QByteArray playablePath(const QByteArray &line)
-{
-    const QByteArray path = SingleInstance::handedOverPath(line);
-    struct stat status = {};
-    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
-        || ::access(path.constData(), R_OK) != 0)
-        return {};
-    return path;
 }
 
 void drop(LocalConnection *connection)
@@ -136,24 +122,5 @@ void InstanceServer::accept(LocalConnection *connection)
         drop(connection);
         return;
     }
-    // A line longer than that is garbage: the connection drops its sender.
-    connection->setMaxLineLength(SingleInstance::MaxLineBytes);
-    connect(connection, &LocalConnection::readyRead, this, [this, connection] { readLine(connection); });
-    connect(connection, &LocalConnection::disconnected, connection, &QObject::deleteLater);
-    QTimer::singleShot(m_idleTimeoutMs, connection, [connection] { drop(connection); });
-    readLine(connection);
-}
-
-void InstanceServer::readLine(LocalConnection *connection)
-{
-    if (!connection->canReadLine())
-        return;
-    const QByteArray path = playablePath(connection->readLine());
-    // Answer first: playing a macro takes a while and the other instance
-    // only waits to know that it may end.
-    QObject::disconnect(connection, &LocalConnection::readyRead, this, nullptr);
-    connection->write(SingleInstance::Acknowledgement);
-    connection->closeAfterWriting();
-    if (!path.isEmpty())
-        Q_EMIT handOver(path);
+    Q_EMIT connected(connection);
 }

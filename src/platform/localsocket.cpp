@@ -232,10 +232,13 @@ void LocalConnection::onReadable()
             return;
     }
     // A peer that only shut its sending side still gets its answers.
-    if (m_readEnded)
+    if (m_readEnded && m_closesAtReadEnd) {
         closeAfterWriting();
-    else
-        updateNotifiers();
+        return;
+    }
+    updateNotifiers();
+    if (m_readEnded)
+        Q_EMIT readFinished();
 }
 
 void LocalConnection::onWritable()

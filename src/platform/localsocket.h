@@ -41,14 +41,21 @@ public:
     // -1 once closed.
     int descriptor() const { return m_descriptor; }
 
+    // By default a connection whose peer stops sending closes once its
+    // answers are out; an owner that answers later closes it itself after
+    // readFinished.
+    void setClosesAtReadEnd(bool closes) { m_closesAtReadEnd = closes; }
+    // The peer will send nothing more; what it sent may still be read.
+    bool readEnded() const { return m_readEnded; }
+
     // A peer that sends more than this without a line end is dropped.
     void setMaxLineLength(qsizetype bytes) { m_maxLineLength = bytes; }
     bool canReadLine() const { return m_readBuffer.contains('\n'); }
     // The next line with its line end; empty when no whole line has come.
     QByteArray readLine();
 
-    // Queues the bytes; what the socket does not take now is written as it
-    // drains. A peer that has gone makes the connection close.
+    // Queues the bytes; on the event loop, what the socket does not take now
+    // is written as it drains. A peer that has gone makes the connection close.
     void write(const QByteArray &bytes);
     qsizetype bytesToWrite() const { return m_writeBuffer.size(); }
     // Closes once everything written has gone out.
@@ -65,6 +72,8 @@ public:
 Q_SIGNALS:
     // New bytes are in the read buffer.
     void readyRead();
+    // The peer will send nothing more (with setClosesAtReadEnd(false)).
+    void readFinished();
     // The peer ended, went over the line length or failed, or close() was
     // called; the descriptor is closed.
     void disconnected();
@@ -88,6 +97,7 @@ private:
     // The peer will send nothing more; what it sent may still be read.
     bool m_readEnded = false;
     bool m_closeAfterWriting = false;
+    bool m_closesAtReadEnd = true;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
 };

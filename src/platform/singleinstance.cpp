@@ -70,12 +70,6 @@ QByteArray argumentPath(const QByteArray &argument, const QByteArray &workingFol
     return cleanPath(path);
 }
 
-QByteArray handOverLine(const QByteArray &argument, const QByteArray &workingFolder)
-{
-    const QByteArray path = argumentPath(argument, workingFolder);
-    return path.contains('\n') ? QByteArray() : path + "\r\n";
-}
-
 QByteArray handedOverPath(const QByteArray &line)
 {
     QByteArray path = line.left(line.indexOf('\n'));
@@ -86,35 +80,33 @@ QByteArray handedOverPath(const QByteArray &line)
     return cleanPath(path);
 }
 
-HandOverResult handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder,
-                        int timeoutMs)
+std::unique_ptr<LocalConnection> connectTo(const QString &serverName, int timeoutMs)
 {
-    const QByteArray line = handOverLine(argument, workingFolder);
-    if (line.isEmpty())
-        return HandOverResult::Unsendable;
-    const QDeadlineTimer deadline(timeoutMs);
     // The first instance takes its lock just before it listens: a newcomer
     // can come between the two, but not for long.
-    const QDeadlineTimer connectDeadline(std::min(timeoutMs, 1000));
+    const QDeadlineTimer deadline(timeoutMs);
     constexpr int retryMs = 20;
-    std::unique_ptr<LocalConnection> connection;
     for (;;) {
-        connection = LocalConnection::connectTo(serverName, connectDeadline);
+        std::unique_ptr<LocalConnection> connection = LocalConnection::connectTo(serverName, deadline);
+        // What is asked and answered is private: never talk to another user's process.
         if (connection)
-            break;
-        if (connectDeadline.remainingTime() <= retryMs)
-            return HandOverResult::NobodyListening;
+            return isOurUser(*connection) ? std::move(connection) : nullptr;
+        if (deadline.remainingTime() <= retryMs)
+            return nullptr;
         QThread::msleep(retryMs);
     }
-    // A path is private: never tell it to another user's process.
-    if (!isOurUser(*connection))
-        return HandOverResult::NobodyListening;
-    // Only the first few bytes matter: anything but "OK" is no answer.
-    constexpr qsizetype maxAnswer = 16;
-    connection->setMaxLineLength(maxAnswer);
-    if (!connection->writeAll(line, deadline) || !connection->waitForLine(deadline))
-        return HandOverResult::NoAnswer;
-    return connection->readLine() == Acknowledgement ? HandOverResult::Acknowledged : HandOverResult::NoAnswer;
+}
+
+std::unique_ptr<LocalConnection> connectToRunning(const SettingsStore &settings)
+{
+    const QString published = SettingKeys::ActiveWindowHandle.read(settings);
+    for (const QString &name : {defaultServerName(), published}) {
+        if (name.isEmpty())
+            continue;
+        if (std::unique_ptr<LocalConnection> connection = connectTo(name, 0))
+            return connection;
+    }
+    return nullptr;
 }
 
 qint64 peerUserId(qintptr socketDescriptor)

@@ -92,7 +92,8 @@ void TestChannelProtocol::badRequestsSayWhy()
 
 void TestChannelProtocol::clientLinesReadBackAsTheirRequest()
 {
-    const QByteArray path("/tmp/a b\xff.cro");
+    // Also a name that ends in CR: the line ends in CR LF.
+    const QByteArray path("/tmp/a b\xff.cro\r");
     const std::optional<Request> play = Channel::parseRequest(Channel::playLine(path), nullptr);
     QVERIFY(play);
     QCOMPARE(play->kind, Request::Kind::Play);
@@ -107,7 +108,6 @@ void TestChannelProtocol::clientLinesReadBackAsTheirRequest()
 void TestChannelProtocol::pathsThatCannotTravelAreNotSent()
 {
     QVERIFY(Channel::playLine("/a\nSEND A 1 ON").isEmpty());
-    QVERIFY(Channel::playLine("/a\r").isEmpty());
     QVERIFY(Channel::queueLine(QByteArray("/a\0b", 4)).isEmpty());
     QVERIFY(Channel::sendLine(QStringLiteral("A 1 on\nSEND A 2 on")).isEmpty());
 }

@@ -100,6 +100,8 @@ void TestSecondInstance::secondInstanceEndsSilently()
     Fixture f;
     QProcess &first = f.start();
     QTRY_VERIFY_WITH_TIMEOUT(f.startedUp(), 10000);
+    // Past its splash: the first one's own start-up writes are done.
+    QTest::qWait(1500);
     const QString database = f.env.programFolder() + QStringLiteral("/trb.tbz");
     const QByteArray settingsBefore = contents(f.settingsFile());
     const QByteArray databaseBefore = contents(database);

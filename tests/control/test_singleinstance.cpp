@@ -1,6 +1,12 @@
+#include "control/commandchannel.h"
+#include "control/handover.h"
+#include "control/portcommands.h"
 #include "memorysettingsstore.h"
 #include "platform/localsocket.h"
 #include "platform/singleinstance.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
 #include "rawnames.h"
 #include "testenvironment.h"
 
@@ -37,14 +43,15 @@ Result whileServing(std::function<Result()> client)
     auto future = std::async(std::launch::async, std::move(client));
     while (future.wait_for(0ms) != std::future_status::ready)
         QTest::qWait(5);
+    // What the server queued before it answered.
+    QCoreApplication::processEvents();
     return future.get();
 }
 
 bool handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder)
 {
     return whileServing<bool>([&] {
-        return SingleInstance::handOver(serverName, argument, workingFolder, 3000)
-            == SingleInstance::HandOverResult::Acknowledged;
+        return HandOver::toRunning(serverName, argument, workingFolder, 3000).result == HandOver::Result::Acknowledged;
     });
 }
 
@@ -81,6 +88,8 @@ RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
                 break;
             sent += count;
         }
+        // Done sending: the server answers what came and ends the connection.
+        ::shutdown(fd, SHUT_WR);
         // Read until the server ends the connection.
         const QDeadlineTimer deadline(3000);
         pollfd readable{fd, POLLIN, 0};
@@ -154,8 +163,8 @@ private:
     bool m_wasSet;
 };
 
-// A first instance listening on a socket inside the test's folder, with
-// a few macro files beside it.
+// A first instance listening on a socket inside the test's folder and
+// answering on its command channel, with a few macro files beside it.
 struct Running
 {
     TestEnvironment env;
@@ -163,17 +172,25 @@ struct Running
     QString macro = env.filePath(QStringLiteral("macros/lights.cro"));
     QString spaced = env.filePath(QStringLiteral("my macros/all off.cro"));
     QString socketPath = env.filePath(QStringLiteral("trb.sock"));
+    HoldTimePacer pacer{std::chrono::nanoseconds(0)};
+    EventLoopWaiter waiter;
+    FireCrackerPort port{pacer, waiter};
+    PortCommands commands{port, [this] { return PlayerContext{port, waiter}; }, env.root()};
+    CommandChannel channel{commands, QStringLiteral("window"), [] { return false; }};
     std::unique_ptr<InstanceServer> server;
     std::unique_ptr<QSignalSpy> played;
 
-    bool start()
+    // Built, not listening yet.
+    bool prepare()
     {
         if (!writeFile(macro) || !writeFile(spaced))
             return false;
         server = std::make_unique<InstanceServer>(settings, socketPath);
-        played = std::make_unique<QSignalSpy>(server.get(), &InstanceServer::handOver);
-        return server->listen() == InstanceServer::ListenResult::Listening;
+        QObject::connect(server.get(), &InstanceServer::connected, &channel, &CommandChannel::serve);
+        played = std::make_unique<QSignalSpy>(&channel, &CommandChannel::queued);
+        return true;
     }
+    bool start() { return prepare() && server->listen() == InstanceServer::ListenResult::Listening; }
     QStringList playedPaths() const
     {
         QStringList paths;
@@ -181,11 +198,14 @@ struct Running
             paths.append(QFile::decodeName(path));
         return paths;
     }
+    // A newcomer without a macro asks for nothing to be played.
     QByteArrayList playedBytes() const
     {
         QByteArrayList paths;
-        for (const QList<QVariant> &call : std::as_const(*played))
-            paths.append(call.value(0).toByteArray());
+        for (const QList<QVariant> &call : std::as_const(*played)) {
+            if (!call.value(0).toByteArray().isEmpty())
+                paths.append(call.value(0).toByteArray());
+        }
         return paths;
     }
 };
@@ -230,7 +250,7 @@ void TestSingleInstance::firstInstancePublishesAnOwnerOnlySocket()
     QCOMPARE(QFileInfo(first.socketPath).permissions() & others, QFileDevice::Permissions());
 
     QVERIFY(::handOver(first.socketPath, QString(), QString()));
-    QCOMPARE(first.played->count(), 0);
+    QVERIFY(first.playedBytes().isEmpty());
 
     const std::unique_ptr<LocalConnection> connection =
         LocalConnection::connectTo(first.socketPath, QDeadlineTimer(1000));
@@ -267,11 +287,12 @@ void TestSingleInstance::handOver_data()
     QTest::newRow("name ending in CR: that file played, not the one without it")
         << QByteArray("<root>/macros/lights.cro\r") << QByteArray("/") << true
         << QByteArray("<root>/macros/lights.cro\r");
-    QTest::newRow("missing file: answered, not played")
-        << QByteArray("<root>/macros/gone.cro") << QByteArray("/") << true << QByteArray();
-    QTest::newRow("a folder: not played") << QByteArray("<root>/macros") << QByteArray("/") << true << QByteArray();
-    QTest::newRow("unreadable file: not played")
-        << QByteArray("<root>/macros/locked.cro") << QByteArray("/") << true << QByteArray();
+    QTest::newRow("missing file: refused, not played")
+        << QByteArray("<root>/macros/gone.cro") << QByteArray("/") << false << QByteArray();
+    QTest::newRow("a folder: refused, not played") << QByteArray("<root>/macros") << QByteArray("/") << false
+                                                    << QByteArray();
+    QTest::newRow("unreadable file: refused, not played")
+        << QByteArray("<root>/macros/locked.cro") << QByteArray("/") << false << QByteArray();
     QTest::newRow("a line break in the name: not sent, so no other file is played")
         << QByteArray("<root>/macros/lights.cro\n.cro") << QByteArray("/") << false << QByteArray();
 }
@@ -304,29 +325,32 @@ void TestSingleInstance::handOver()
 void TestSingleInstance::badInputIsDroppedAndServingGoesOn_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QByteArray>("replies");
     QTest::addColumn<bool>("played");
 
-    // "<macro>" stands for the readable macro's absolute path.
-    QTest::newRow("CR LF line end: played") << QByteArray("<macro>\r\n") << true << true;
-    QTest::newRow("bytes before the path make it relative: not played")
-        << QByteArray("\xff\xfe<macro>\n") << true << false;
-    QTest::newRow("NUL cutting the name short: not played")
-        << QByteArray("<macro>\0/../nothing\n", 22) << true << false;
-    QTest::newRow("relative path from a stranger: not played") << QByteArray("lights.cro\n") << true << false;
-    QTest::newRow("only the first line counts") << QByteArray("\n<macro>\n") << true << false;
+    // "<macro>" stands for the readable macro's absolute path; replies by their first word and code.
+    QTest::newRow("CR LF line end: played") << QByteArray("QUEUE <macro>\r\n") << QByteArray("OK") << true;
+    QTest::newRow("bytes before the path make it relative: refused")
+        << QByteArray("QUEUE \xff\xfe<macro>\n") << QByteArray("ERR 1") << false;
+    QTest::newRow("NUL cutting the name short: refused")
+        << QByteArray("QUEUE <macro>\0/../nothing\n", 26) << QByteArray("ERR 1") << false;
+    QTest::newRow("relative path from a stranger: refused") << QByteArray("QUEUE lights.cro\n") << QByteArray("ERR 1")
+                                                            << false;
+    QTest::newRow("a path alone is no request") << QByteArray("<macro>\n") << QByteArray("ERR 1") << false;
+    QTest::newRow("every line is answered, in order")
+        << QByteArray("\nQUEUE <macro>\n") << QByteArray("ERR 1,OK") << true;
     QTest::newRow("over-long line: dropped unanswered")
-        << QByteArray(SingleInstance::MaxLineBytes + 10, 'a') + '\n' << false << false;
+        << QByteArray(Channel::MaxLineLength + 10, 'a') + '\n' << QByteArray() << false;
     QTest::newRow("endless bytes without a line end: dropped")
-        << QByteArray(3 * SingleInstance::MaxLineBytes, '\x01') << false << false;
+        << QByteArray(3 * Channel::MaxLineLength, '\x01') << QByteArray() << false;
     QTest::newRow("binary noise with line ends: answered, not played")
-        << QByteArray("\x00\x01\x02\x03\n\n\n", 7) << true << false;
+        << QByteArray("\x00\x01\x02\x03\n\n\n", 7) << QByteArray("ERR 1,ERR 1,ERR 1") << false;
 }
 
 void TestSingleInstance::badInputIsDroppedAndServingGoesOn()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, answered);
+    QFETCH(QByteArray, replies);
     QFETCH(bool, played);
     Running first;
     QVERIFY(first.start());
@@ -334,7 +358,12 @@ void TestSingleInstance::badInputIsDroppedAndServingGoesOn()
 
     const RawReply reply = sendRaw(first.socketPath, bytes);
 
-    QCOMPARE(reply.answer, answered ? QByteArray(SingleInstance::Acknowledgement) : QByteArray());
+    QByteArrayList starts;
+    for (const QByteArray &line : reply.answer.split('\n')) {
+        if (!line.isEmpty())
+            starts.append(line.startsWith("ERR") ? line.left(5) : line.left(2));
+    }
+    QCOMPARE(starts.join(','), replies);
     QVERIFY(reply.closedByServer);
     QCOMPARE(first.playedPaths(), played ? QStringList{first.macro} : QStringList());
 
@@ -347,7 +376,7 @@ void TestSingleInstance::silentClientIsDropped()
 {
     Running first;
     QVERIFY(first.start());
-    first.server->setIdleTimeout(100);
+    first.channel.setIdleTimeout(100);
 
     const std::unique_ptr<LocalConnection> silent = LocalConnection::connectTo(first.socketPath, QDeadlineTimer(1000));
     QVERIFY(silent);
@@ -358,21 +387,13 @@ void TestSingleInstance::silentClientIsDropped()
 
 void TestSingleInstance::staleSocketFileIsTakenOver()
 {
-    TestEnvironment env;
-    MemorySettingsStore settings;
-    const QString path = env.filePath(QStringLiteral("trb.sock"));
-    const QString macro = env.filePath(QStringLiteral("lights.cro"));
-    QVERIFY(writeFile(macro));
-    QVERIFY(makeStaleSocket(path));
+    Running first;
+    QVERIFY(makeStaleSocket(first.socketPath));
+    QVERIFY(first.start());
 
-    InstanceServer server(settings, path);
-    QSignalSpy played(&server, &InstanceServer::handOver);
-    QCOMPARE(server.listen(), InstanceServer::ListenResult::Listening);
-
-    QCOMPARE(SettingKeys::ActiveWindowHandle.read(settings), path);
-    QVERIFY(::handOver(path, macro, QStringLiteral("/")));
-    QCOMPARE(played.count(), 1);
-    QCOMPARE(played.at(0).at(0).toString(), macro);
+    QCOMPARE(SettingKeys::ActiveWindowHandle.read(first.settings), first.socketPath);
+    QVERIFY(::handOver(first.socketPath, first.macro, QStringLiteral("/")));
+    QCOMPARE(first.playedPaths(), QStringList{first.macro});
 }
 
 void TestSingleInstance::liveInstanceIsLeftAlone()
@@ -461,18 +482,17 @@ void TestSingleInstance::handOverWaitsForAnInstanceStillStarting()
     // The first instance holds its lock and is about to listen when the
     // newcomer connects.
     Running first;
-    QVERIFY(writeFile(first.macro));
-    first.server = std::make_unique<InstanceServer>(first.settings, first.socketPath);
-    first.played = std::make_unique<QSignalSpy>(first.server.get(), &InstanceServer::handOver);
+    QVERIFY(first.prepare());
     auto newcomer = std::async(std::launch::async, [&] {
-        return SingleInstance::handOver(first.socketPath, QFile::encodeName(first.macro), "/", 5000);
+        return HandOver::toRunning(first.socketPath, QFile::encodeName(first.macro), "/", 5000).result;
     });
     QTest::qWait(200);
     QCOMPARE(first.server->listen(), InstanceServer::ListenResult::Listening);
     while (newcomer.wait_for(0ms) != std::future_status::ready)
         QTest::qWait(5);
 
-    QCOMPARE(newcomer.get(), SingleInstance::HandOverResult::Acknowledged);
+    QCOMPARE(newcomer.get(), HandOver::Result::Acknowledged);
+    QCoreApplication::processEvents();
     QCOMPARE(first.playedPaths(), QStringList{first.macro});
 }
 
@@ -501,8 +521,8 @@ void TestSingleInstance::noRunningInstance()
     // the time it would wait for an answer.
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(SingleInstance::handOver(name, QFile::encodeName(macro), "/", 20000),
-             SingleInstance::HandOverResult::NobodyListening);
+    QCOMPARE(HandOver::toRunning(name, QFile::encodeName(macro), "/", 20000).result,
+             HandOver::Result::NobodyListening);
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
 }
 

@@ -1,7 +1,7 @@
 // Stands in for trb's main(), which hands its arguments to runHeadless()
 // before it makes a QApplication, so the commands for scripts run as a
 // process of their own.
-#include "macros/headless.h"
+#include "control/headless.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,4 +1,4 @@
-#include "macros/headless.h"
+#include "control/headless.h"
 #include "macros/headlessoptions.h"
 #include "macros/headlesssending.h"
 #include "platform/inisettingsstore.h"
