@@ -161,8 +161,9 @@ function row(name, m, t, judged,    ratio, verdict) {
 BEGIN {
     printf "%-34s %10s %10s %7s\n", "", "minimal", "TRB", "ratio"
     row("first window shown (ms)", mf, tf, 1)
-    if (tm != "-" && tm - (tf != "-" ? tf : mm) >= 390) {
-        # The splash keeps the main window back for 400 ms by design.
+    if (tm != "-" && tf != "-" && tm - tf > 100) {
+        # A splash came first: it keeps the main window back for 400 ms by
+        # design, counted from when it is built, which is before it shows.
         row("main window shown (ms)", mm, tm, 0)
         row("main window less tmr1\x27s 400 ms", mm, tm - 400, 1)
     } else {
