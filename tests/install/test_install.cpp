@@ -146,6 +146,8 @@ void TestInstall::installsOnlyWhatBelongsThere()
         QStringLiteral("share/applications/") + kQuillmarkEntry,
         QStringLiteral("share/mime/packages/torlund.xml"),
         QStringLiteral("share/doc/torlund/agree.txt"),
+        QStringLiteral("share/man/man1/trb.1.gz"),
+        QStringLiteral("share/man/man1/quillmark.1.gz"),
     };
     for (const QString &page : QDir(kSourceDir + QStringLiteral("/data/help")).entryList({QStringLiteral("*.html")}))
         expected << QStringLiteral("share/doc/torlund/") + page;
