@@ -146,6 +146,9 @@ void TestInstall::installsOnlyWhatBelongsThere()
         QStringLiteral("share/applications/") + kQuillmarkEntry,
         QStringLiteral("share/mime/packages/torlund.xml"),
         QStringLiteral("share/doc/torlund/agree.txt"),
+        QStringLiteral("share/doc/torlund/copyright"),
+        QStringLiteral("share/doc/torlund/changelog.Debian.gz"),
+        QStringLiteral("share/lintian/overrides/torlund"),
         QStringLiteral("share/man/man1/trb.1.gz"),
         QStringLiteral("share/man/man1/quillmark.1.gz"),
     };
