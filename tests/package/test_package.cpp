@@ -52,9 +52,11 @@ private:
 
 void TestPackage::initTestCase()
 {
+    // dpkg-shlibdeps works out the package's dependencies.
     for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "lintian"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(QLatin1String(tool))));
+        const QString name = QString::fromLatin1(tool);
+        if (QStandardPaths::findExecutable(name).isEmpty())
+            QSKIP(qPrintable(name + QStringLiteral(" is not installed (tools/install-deps installs it)")));
     }
     QVERIFY(m_dir.isValid());
     const Run cpack = run(QStringLiteral(CPACK_COMMAND_PATH),
@@ -74,9 +76,8 @@ void TestPackage::lintianFindsNothingWrong()
 {
     const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--no-cfg"), m_package}, m_dir.path());
     QVERIFY(lintian.finished);
-    const QStringList lines = lintian.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList complaints =
-        lines.filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+    const QStringList complaints = lintian.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                       .filter(QRegularExpression(QStringLiteral("^[EW]: ")));
     QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(QLatin1Char('\n'))));
     QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.out + lintian.err));
 }
