@@ -1,7 +1,8 @@
-# What an installation holds besides the two programs (apps/CMakeLists.txt):
-# the application-menu entries, their icons, the macro file type and the help
-# pages and licence as documentation, and the sound effects plugin the
-# programs load from ../lib/torlund/. Nothing else of the build installs.
+# What an installation holds besides the two programs (apps/CMakeLists.txt)
+# and their manual pages (TorlundDocs.cmake): the application-menu entries,
+# their icons, the macro file type, the help pages, licence and changelog as
+# documentation, and the sound effects plugin the programs load from
+# ../lib/torlund/. Nothing else of the build installs.
 include(GNUInstallDirs)
 
 # Menu entries and icons under ids of their own: the per-user association
@@ -24,8 +25,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/mime/torlund.xml
 # The programs seed these into the program folder from their resources; the
 # installed copies are for reading without starting them.
 file(GLOB torlund_help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/help/*.html)
-install(FILES ${PROJECT_SOURCE_DIR}/data/agree.txt ${torlund_help_pages}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/torlund)
+set(torlund_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/torlund)
+install(FILES ${PROJECT_SOURCE_DIR}/data/agree.txt ${torlund_help_pages} DESTINATION ${torlund_doc_dir})
+# The licence in the machine-readable form and the changelog, where Debian
+# looks for them.
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${torlund_doc_dir})
+torlund_install_gzipped(${PROJECT_SOURCE_DIR}/data/debian/changelog changelog.Debian ${torlund_doc_dir})
+# Warnings about the package that do not apply to it, with the reasons.
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME torlund)
 
 # Painted at build time at every size a menu or file manager asks for; TRB's
 # by the code that paints its window icon.

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void desktopEntriesStartTheInstalledPrograms();
     void macroFilesOpenWithTrb();
     void iconsArePicturesOfTheirSize();
+    void manualPagesFormatWithoutWarnings_data();
+    void manualPagesFormatWithoutWarnings();
     void noFileNamesTheBuildTree();
     void programsSearchOnlyTheSystemLibraries_data();
     void programsSearchOnlyTheSystemLibraries();
@@ -146,6 +148,11 @@ void TestInstall::installsOnlyWhatBelongsThere()
         QStringLiteral("share/applications/") + kQuillmarkEntry,
         QStringLiteral("share/mime/packages/torlund.xml"),
         QStringLiteral("share/doc/torlund/agree.txt"),
+        QStringLiteral("share/doc/torlund/copyright"),
+        QStringLiteral("share/doc/torlund/changelog.Debian.gz"),
+        QStringLiteral("share/lintian/overrides/torlund"),
+        QStringLiteral("share/man/man1/trb.1.gz"),
+        QStringLiteral("share/man/man1/quillmark.1.gz"),
     };
     for (const QString &page : QDir(kSourceDir + QStringLiteral("/data/help")).entryList({QStringLiteral("*.html")}))
         expected << QStringLiteral("share/doc/torlund/") + page;
@@ -343,6 +350,31 @@ void TestInstall::iconsArePicturesOfTheirSize()
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(image.pixelColor(size / 2, size / 2).alpha(), 255);
     }
+}
+
+void TestInstall::manualPagesFormatWithoutWarnings_data()
+{
+    QTest::addColumn<QString>("page");
+
+    QTest::newRow("trb") << "share/man/man1/trb.1.gz";
+    QTest::newRow("quillmark") << "share/man/man1/quillmark.1.gz";
+}
+
+// As installed, compressed: every groff warning, a misspelt macro or string
+// among them, which man alone would pass over in silence.
+void TestInstall::manualPagesFormatWithoutWarnings()
+{
+    QFETCH(QString, page);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("man")).isEmpty())
+        QSKIP("man is not installed (package man-db)");
+    const Run result = run(QStringLiteral("man"),
+                           {QStringLiteral("--warnings=all,mac"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                            QStringLiteral("-Tutf8"), QStringLiteral("-Z"), QStringLiteral("-l"), prefixPath(page)},
+                           QProcessEnvironment::systemEnvironment(), m_dir.path());
+    QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.err, QString());
+    QVERIFY(!result.out.isEmpty());
 }
 
 // An installation must work once the build tree is gone.
