@@ -1,9 +1,11 @@
 #include "windowedtrb.h"
 
+#include "nodisplay.h"
 #include "platform/gui/usermessages.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
+#include "platform/terminationsignals.h"
 #include "shell/databasedialog.h"
 #include "sounds/pluginsoundplayer.h"
 #include "store/trbfolder.h"
@@ -13,7 +15,9 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -64,7 +68,7 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByt
 
 int runWithWindows(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = NoDisplay::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
@@ -94,6 +98,9 @@ int runWithWindows(int argc, char *argv[])
     DialogDatabasePrompt databasePrompt(folder);
     PluginSoundPlayer soundPlayer;
     TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
+    // Stopped by the system or by the end of the session: TRB ends as its Exit ends it.
+    TerminationSignals endRequests({SIGTERM, SIGHUP});
+    QObject::connect(&endRequests, &TerminationSignals::received, &trb, &TrbApplication::end);
     trb.start();
-    return app.exec();
+    return app->exec();
 }
