@@ -8,6 +8,7 @@ class TestWindowedTrb : public QObject
 
 private Q_SLOTS:
     void serviceBesideTheWindowEndsAtOnce();
+    void macroHandedOverToTheService();
     void windowEndsAsExitDoesOnSignal_data();
     void windowEndsAsExitDoesOnSignal();
     void noDisplaySaysWhatWorks_data();
@@ -42,6 +43,21 @@ void TestWindowedTrb::serviceBesideTheWindowEndsAtOnce()
     QVERIFY(service.readAllStandardError().contains("TRB is already running for this user"));
     QVERIFY(f.out(service).isEmpty());
     QCOMPARE(window.state(), QProcess::Running);
+}
+
+// A trb started with a macro while the service runs gives it the macro, as
+// it would give it to the window, and ends.
+void TestWindowedTrb::macroHandedOverToTheService()
+{
+    ServiceFixture f;
+    QProcess &service = f.service();
+    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("trb-service: started"), 10000);
+    f.write(QStringLiteral("hall.cro"), "\"01110000000100000.25\"\r\n");
+    QProcess &second = f.start(QStringLiteral(TRB_BINARY), {f.file(QStringLiteral("hall.cro"))});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("0111000000010000"), 5000);
+    QCOMPARE(service.state(), QProcess::Running);
 }
 
 void TestWindowedTrb::windowEndsAsExitDoesOnSignal_data()
