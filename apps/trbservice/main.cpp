@@ -43,7 +43,8 @@ QString usage()
         "  0  ended by a signal\n"
         "  1  usage error, TRB already running for this user, or no usable program\n"
         "     folder or database\n"
-        "  3  no port set up, or the port cannot be opened\n");
+        "  3  no port set up, the port cannot be opened, or its lines stopped\n"
+        "     following (a device pulled out)\n");
 }
 
 int usageError(QTextStream &err, const QString &message)
@@ -99,11 +100,13 @@ int main(int argc, char *argv[])
     const std::unique_ptr<TimerClock> clock = clockFromEnvironment();
     options.timerClock = clock.get();
     ServiceApplication service(options, out, err);
-    if (const std::optional<int> exitCode = service.start())
-        return *exitCode;
+    // Watched from the start: a request that comes while it starts ends it
+    // once the event loop runs.
     TerminationSignals endRequests({SIGTERM, SIGINT, SIGHUP});
     QObject::connect(&endRequests, &TerminationSignals::received, &service, [&service](int signalNumber) {
         service.end(QStringLiteral("SIG") + QString::fromLatin1(sigabbrev_np(signalNumber)));
     });
+    if (const std::optional<int> exitCode = service.start())
+        return *exitCode;
     return app.exec();
 }

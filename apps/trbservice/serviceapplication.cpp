@@ -95,8 +95,11 @@ std::optional<int> ServiceApplication::openPort()
         say(command ? MonitorText::commandRow(now, *command)
                     : MonitorText::malformedRow(now, bits, tr("unknown house or function byte")));
     });
+    // A device pulled out: ended as a port that cannot be opened, so that
+    // whoever runs the service (systemd) starts it again to open it anew.
     connect(&m_port, &FireCrackerPort::lineChangeFailed, this, [this](const QString &failure) {
-        m_err << "trb-service: " << tr("sending stopped: %1").arg(failure) << Qt::endl;
+        fail(PortFailed, tr("sending stopped: %1").arg(failure));
+        end(tr("the port failed"), PortFailed);
     });
     return std::nullopt;
 }
@@ -140,7 +143,7 @@ void ServiceApplication::playHandedOver(const QByteArray &path)
         m_err << "trb-service: " << playFailureText(macro.displayName(), outcome) << Qt::endl;
 }
 
-void ServiceApplication::end(const QString &why)
+void ServiceApplication::end(const QString &why, int exitCode)
 {
     if (m_ended)
         return;
@@ -154,7 +157,7 @@ void ServiceApplication::end(const QString &why)
     if (m_timerTable && SettingKeys::TimerLogS.isOn(m_settings))
         TimerLogFile::autoSave(m_programFolder, m_timerLog.text(), m_clock.now());
     m_out << tr("trb-service: ended (%1)").arg(why) << Qt::endl;
-    QCoreApplication::quit();
+    QCoreApplication::exit(exitCode);
 }
 
 int ServiceApplication::fail(int exitCode, const QString &message)

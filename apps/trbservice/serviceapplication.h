@@ -53,8 +53,9 @@ public:
     std::optional<int> start();
     // The clean end, whatever is under way: the timers stop for good, a
     // macro that is playing sends nothing more, the lines stay in standby,
-    // the timer log is saved as TRB's Exit saves it. Then the event loop quits.
-    void end(const QString &why);
+    // the timer log is saved as TRB's Exit saves it. Then the event loop
+    // ends with the exit code.
+    void end(const QString &why, int exitCode = Ok);
 
     // What the command channel works with, there once start() succeeded.
     InstanceServer &instanceServer() { return m_instances; }

@@ -3,6 +3,8 @@
 // a signal, and starts only from what TRB's window set up.
 #include "servicefixture.h"
 
+#include "pseudoterminal.h"
+
 #include "platform/inisettingsstore.h"
 #include "timers/timerlogfile.h"
 
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void startsOnlyFromWhatTrbSetUp();
     void timerFiresAtItsTimeOnTheSettableClock();
     void terminationMidMacroSendsNothingMore();
+    void realPortShowsWhatItSent_data();
+    void realPortShowsWhatItSent();
 };
 
 void TestService::helpAndVersionPassThroughTrb()
@@ -162,6 +166,45 @@ void TestService::terminationMidMacroSendsNothingMore()
     // Saved as Exit saves it: the log of the run, the play's start in it.
     const QByteArray saved = contents(TimerLogFile::autoSavePath(f.env.programFolder()));
     QVERIFY2(saved.contains("night.cro") && saved.contains("Master Timer Enabled"), saved.constData());
+}
+
+void TestService::realPortShowsWhatItSent_data()
+{
+    QTest::addColumn<QString>("failAfter"); // line changes that work, empty for all
+    QTest::addColumn<int>("exitCode");      // -1: still running
+    QTest::newRow("lines that follow") << QString() << -1;
+    // A device pulled out while it runs: ended so that systemd opens it anew.
+    QTest::newRow("lines that stop following") << QStringLiteral("10") << 3;
+}
+
+// A serial device (a pseudo-terminal whose modem lines a preloaded library
+// pretends) tells nothing back: what went out is decoded from what was sent.
+void TestService::realPortShowsWhatItSent()
+{
+    QFETCH(QString, failAfter);
+    QFETCH(int, exitCode);
+    PseudoTerminal terminal;
+    QVERIFY(terminal.isValid());
+    ServiceFixture f;
+    f.write(QStringLiteral("porch.cro"), "\"" + kAOneOff + "0.25\"\r\n");
+    f.setTimer(QStringLiteral("porch.cro"), QStringLiteral("6:00:01 PM"));
+    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"), QStringLiteral("2026-12-14T18:00:00"));
+    f.environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PORT_FAULTS_LIBRARY));
+    f.environment.insert(QStringLiteral("TORLUND_LINES_PRETEND"), QStringLiteral("1"));
+    if (!failAfter.isEmpty())
+        f.environment.insert(QStringLiteral("TORLUND_LINES_FAIL"), failAfter);
+    QProcess &service = f.service({QStringLiteral("--port"), terminal.slavePath()});
+    if (exitCode < 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains(" A   1  Off             " + kAOneOff + "\n"), 8000);
+        QCOMPARE(service.state(), QProcess::Running);
+        return;
+    }
+    QVERIFY(service.waitForFinished(8000));
+    QCOMPARE(service.exitCode(), exitCode);
+    const QByteArray error = service.readAllStandardError();
+    QVERIFY2(error.contains("sending stopped") && error.contains(terminal.slavePath().toLocal8Bit()),
+             error.constData());
+    QVERIFY(f.out(service).endsWith("trb-service: ended (the port failed)\n"));
 }
 
 QTEST_GUILESS_MAIN(TestService)
