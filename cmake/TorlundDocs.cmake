@@ -26,3 +26,8 @@ endif()
 foreach(page IN LISTS torlund_man_pages)
     torlund_install_gzipped(${PROJECT_SOURCE_DIR}/data/man/${page}.1 ${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# trb --service runs trb-service, which trb(1) describes.
+set(torlund_service_page ${CMAKE_BINARY_DIR}/gzipped/trb-service.1.gz)
+file(CREATE_LINK trb.1.gz ${torlund_service_page} SYMBOLIC)
+install(FILES ${torlund_service_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -579,6 +579,14 @@ void TrbApplication::showMonitor()
     m_monitor->raise();
 }
 
+void TrbApplication::end()
+{
+    if (m_main)
+        m_main->close();
+    else
+        QCoreApplication::quit();
+}
+
 void TrbApplication::closeOtherWindows()
 {
     if (m_help)

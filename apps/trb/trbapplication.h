@@ -117,6 +117,9 @@ public:
     // What the macro players of this run send through and show on.
     PlayerContext playerContext();
     SettingsStore &settings() { return m_settings; }
+    // Ends TRB as its Exit does, storing what Exit stores; before the main
+    // window is built there is nothing to store, and TRB just quits.
+    void end();
 
 Q_SIGNALS:
     // The main window is loaded and shown (or hidden in the tray).

@@ -1,10 +1,12 @@
 #include "windowedtrb.h"
 
+#include "nodisplay.h"
 #include "platform/gui/usermessages.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "control/handover.h"
 #include "platform/singleinstance.h"
+#include "platform/terminationsignals.h"
 #include "shell/databasedialog.h"
 #include "sounds/pluginsoundplayer.h"
 #include "store/trbfolder.h"
@@ -14,7 +16,9 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -74,7 +78,7 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByt
 
 int runWithWindows(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = NoDisplay::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationDisplayName(QStringLiteral("Torbrisk"));
     QApplication::setApplicationVersion(QStringLiteral(TORLUND_VERSION));
@@ -104,6 +108,9 @@ int runWithWindows(int argc, char *argv[])
     DialogDatabasePrompt databasePrompt(folder);
     PluginSoundPlayer soundPlayer;
     TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
+    // Stopped by the system or by the end of the session: TRB ends as its Exit ends it.
+    TerminationSignals endRequests({SIGTERM, SIGHUP});
+    QObject::connect(&endRequests, &TerminationSignals::received, &trb, &TrbApplication::end);
     trb.start();
-    return app.exec();
+    return app->exec();
 }

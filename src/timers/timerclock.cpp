@@ -22,3 +22,14 @@ QTime parseStartTime(const QString &text)
 }
 
 } // namespace TimeText
+
+RunningTimerClock::RunningTimerClock(const QDateTime &start)
+    : m_start(start)
+{
+    m_sinceStart.start();
+}
+
+QDateTime RunningTimerClock::now() const
+{
+    return m_start.addMSecs(m_sinceStart.elapsed());
+}

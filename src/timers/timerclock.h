@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 
 // The time of day the timers see; tests set it.
@@ -15,6 +16,19 @@ class SystemTimerClock final : public TimerClock
 {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+// A clock set to a start time that then runs on at the pace of the
+// monotonic clock: tests of a whole program fire its timers when they want.
+class RunningTimerClock final : public TimerClock
+{
+public:
+    explicit RunningTimerClock(const QDateTime &start);
+    QDateTime now() const override;
+
+private:
+    QDateTime m_start;
+    QElapsedTimer m_sinceStart;
 };
 
 namespace TimeText {

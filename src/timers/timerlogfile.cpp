@@ -36,6 +36,14 @@ QString autoSavePath(const QString &programFolder)
     return QDir(programFolder).filePath(QString::fromLatin1(AutoSaveName));
 }
 
+void autoSave(const QString &programFolder, const QString &logText, const QDateTime &when)
+{
+    const QString path = autoSavePath(programFolder);
+    QString error;
+    if (!appendRecord(path, record(logText, when), &error))
+        qWarning("The timer log was not auto-saved to %s: %s", qPrintable(path), qPrintable(error));
+}
+
 bool appendRecord(const QString &path, const QByteArray &record, QString *error)
 {
     QFile file(path);

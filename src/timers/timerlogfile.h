@@ -1,8 +1,15 @@
 #pragma once
 
+#include "platform/settingsstore.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+
+namespace SettingKeys {
+// "Auto Save Log": the log is added to TimerLog.log when TRB ends.
+inline constexpr SettingKey TimerLogS{"Settings", "TimerLogS", ""};
+} // namespace SettingKeys
 
 // The timer log on disk and on paper: the record written by the auto-save
 // and by "Save As", the file names, and the printout's text.
@@ -22,6 +29,10 @@ QString autoSavePath(const QString &programFolder);
 // Adds a record at the end of the file, creating it when absent; what the
 // file held before is left as it was.
 bool appendRecord(const QString &path, const QByteArray &record, QString *error = nullptr);
+// The auto-save as TRB ends: a record of the log added to the program
+// folder's TimerLog.log. No message, since nobody may be there to read one
+// and the log stays in memory; a failure is only logged.
+void autoSave(const QString &programFolder, const QString &logText, const QDateTime &when);
 // Replaces the file with the record through a temporary file, so a failed
 // write leaves any older file whole.
 bool writeRecord(const QString &path, const QByteArray &record, QString *error = nullptr);

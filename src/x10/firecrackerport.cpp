@@ -180,7 +180,11 @@ void FireCrackerPort::sendBits(QStringView bits)
 
 void FireCrackerPort::sendDataBits(QStringView dataBits)
 {
+    if (!m_lines)
+        return;
     sendBits(X10::frameFromDataBits(dataBits));
+    if (m_lines)
+        Q_EMIT dataBitsSent(dataBits.toString());
 }
 
 void FireCrackerPort::sendWake()

@@ -73,6 +73,8 @@ Q_SIGNALS:
     void lineChangeFailed(const QString &failure);
     // Opened, closed, or its lines failed.
     void stateChanged();
+    // A frame with these data bits went out on the open port.
+    void dataBitsSent(const QString &dataBits);
 
 private:
     // True when the lines took every change so far.

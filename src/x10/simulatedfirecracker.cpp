@@ -58,6 +58,20 @@ SimulatedFireCracker::SimulatedFireCracker(QObject *parent)
 {
 }
 
+std::optional<DecodedCommand> SimulatedFireCracker::decodeDataBits(QStringView dataBits)
+{
+    bool houseOk = false;
+    bool functionOk = false;
+    const auto houseByte = std::uint8_t(dataBits.left(8).toUInt(&houseOk, 2));
+    const auto function = std::uint8_t(dataBits.mid(8, 8).toUInt(&functionOk, 2));
+    DecodedCommand command;
+    if (dataBits.size() != X10::DataBitsLength || !houseOk || !functionOk || (houseByte & 0x0B)
+        || !decode(houseByte, function, command))
+        return std::nullopt;
+    command.dataBits = dataBits.toString();
+    return command;
+}
+
 void SimulatedFireCracker::setRts(bool on)
 {
     m_rts = on;

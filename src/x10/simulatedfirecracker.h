@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct DecodedCommand
 {
@@ -26,6 +27,10 @@ class SimulatedFireCracker final : public QObject, public ControlLines
 
 public:
     explicit SimulatedFireCracker(QObject *parent = nullptr);
+
+    // What 16 data bits (house byte, function byte) command, as the device
+    // decodes a frame; nothing for a byte it does not know.
+    static std::optional<DecodedCommand> decodeDataBits(QStringView dataBits);
 
     void setRts(bool on) override;
     void setDtr(bool on) override;

@@ -136,14 +136,16 @@ void TestInstall::initTestCase()
     QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.out + install.err));
 }
 
-// The two programs and the files that go with them: no test, benchmark, static library,
+// The programs and the files that go with them: no test, benchmark, static library,
 // header or build helper.
 void TestInstall::installsOnlyWhatBelongsThere()
 {
     QStringList expected{
         QStringLiteral("bin/trb"),
+        QStringLiteral("bin/trb-service"),
         QStringLiteral("bin/quillmark"),
         QStringLiteral("lib/torlund/libtorlund_sound_effects.so"),
+        QStringLiteral("lib/systemd/user/torlund.service"),
         QStringLiteral("share/applications/") + kTrbEntry,
         QStringLiteral("share/applications/") + kQuillmarkEntry,
         QStringLiteral("share/mime/packages/torlund.xml"),
@@ -152,6 +154,7 @@ void TestInstall::installsOnlyWhatBelongsThere()
         QStringLiteral("share/doc/torlund/changelog.Debian.gz"),
         QStringLiteral("share/lintian/overrides/torlund"),
         QStringLiteral("share/man/man1/trb.1.gz"),
+        QStringLiteral("share/man/man1/trb-service.1.gz"),
         QStringLiteral("share/man/man1/quillmark.1.gz"),
     };
     for (const QString &page : QDir(kSourceDir + QStringLiteral("/data/help")).entryList({QStringLiteral("*.html")}))
@@ -166,9 +169,14 @@ void TestInstall::installsOnlyWhatBelongsThere()
     }
     expected.sort();
     QCOMPARE(installed, expected);
-    // Side by side: TRB starts the editor from its own folder.
-    for (const QString &program : {QStringLiteral("bin/trb"), QStringLiteral("bin/quillmark")})
+    // Side by side: TRB starts the editor and trb-service from its own folder.
+    for (const QString &program :
+         {QStringLiteral("bin/trb"), QStringLiteral("bin/trb-service"), QStringLiteral("bin/quillmark")})
         QVERIFY2(QFileInfo(prefixPath(program)).isExecutable(), qPrintable(program));
+    // The user service starts the trb-service of this installation.
+    QFile unit(prefixPath(QStringLiteral("lib/systemd/user/torlund.service")));
+    QVERIFY(unit.open(QIODevice::ReadOnly));
+    QVERIFY(unit.readAll().contains("\nExecStart=" + QFile::encodeName(prefixPath(QStringLiteral("bin/trb-service"))) + '\n'));
 }
 
 void TestInstall::helpAndVersionNeedNoDisplay_data()

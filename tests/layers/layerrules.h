@@ -38,7 +38,10 @@ inline Place placeOf(const QString &path)
     const QStringList parts = path.split(u'/');
     Place place;
     place.rank = int(layers().indexOf(parts.first()));
-    place.window = parts.first() == u"shell" || parts.first() == u"apps" || (parts.size() > 2 && parts.at(1) == u"gui");
+    // TRB's windowless program stands on the cores alone, like logic.
+    const bool windowlessProgram = parts.first() == u"apps" && parts.value(1) == u"trbservice";
+    place.window = parts.first() == u"shell" || (parts.first() == u"apps" && !windowlessProgram)
+        || (parts.size() > 2 && parts.at(1) == u"gui");
     return place;
 }
 

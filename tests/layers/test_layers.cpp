@@ -52,6 +52,9 @@ void TestLayers::includes_data()
     row("logic on a window", "timers/timerscheduler.cpp", "#include \"timers/gui/timerlook.h\"\n", "the window");
     row("logic on TRB's window", "panel/unitpanel.cpp", "#include \"shell/mainwindow.h\"\n", "from a higher layer");
     row("logic on Qt Gui", "store/quickbuttonsettings.h", "#include <QColor>\n", "outside a window");
+    row("windowless program on Qt Gui", "apps/trbservice/main.cpp", "#include <QColor>\n", "outside a window");
+    row("windowless program on a window", "apps/trbservice/serviceapplication.cpp", "#include \"shell/trbshutdown.h\"\n",
+        "the window");
     row("no layer", "newthing/file.cpp", "", "in no layer");
 }
 
@@ -81,6 +84,9 @@ void TestLayers::links_data()
                         << QStringLiteral("from a higher layer");
     QTest::newRow("logic with widgets") << base + QStringLiteral("torlund_store src/store logic Qt6::Widgets\n")
                                         << QStringLiteral("holds no window");
+    QTest::newRow("windowless program with Qt Gui")
+        << base + QStringLiteral("trb-service apps/trbservice logic Qt6::Core;Qt6::Gui\n")
+        << QStringLiteral("holds no window");
     QTest::newRow("cycle in one layer") << base
             + QStringLiteral("torlund_macros src/macros logic torlund_headless\n"
                              "torlund_headless src/macros logic torlund_macros\n")

@@ -36,6 +36,10 @@ class TestSimulatedFireCracker : public QObject
 private Q_SLOTS:
     void decodesEveryKindOfCommand_data();
     void decodesEveryKindOfCommand();
+    void decodesDataBitsAlone_data() { decodesEveryKindOfCommand_data(); }
+    void decodesDataBitsAlone();
+    void refusesDataBitsItDoesNotKnow_data();
+    void refusesDataBitsItDoesNotKnow();
     void findsFramesAmongPatterns();
     void reportsMalformedFrames_data();
     void reportsMalformedFrames();
@@ -79,6 +83,40 @@ void TestSimulatedFireCracker::decodesEveryKindOfCommand()
     QCOMPARE(received.unit, unit);
     QCOMPARE(received.command, command);
     QCOMPARE(received.dataBits, X10::commandDataBits(house, bank, command, unitInBank));
+}
+
+// What a real port sent, decoded as the device would decode its frame.
+void TestSimulatedFireCracker::decodesDataBitsAlone()
+{
+    QFETCH(int, house);
+    QFETCH(bool, bank);
+    QFETCH(Command, command);
+    QFETCH(int, unitInBank);
+    QFETCH(int, unit);
+
+    const QString bits = X10::commandDataBits(house, bank, command, unitInBank);
+    const std::optional<DecodedCommand> decoded = SimulatedFireCracker::decodeDataBits(bits);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->houseIndex, house);
+    QCOMPARE(decoded->unit, unit);
+    QCOMPARE(decoded->command, command);
+    QCOMPARE(decoded->dataBits, bits);
+}
+
+void TestSimulatedFireCracker::refusesDataBitsItDoesNotKnow_data()
+{
+    QTest::addColumn<QString>("bits");
+    QTest::newRow("unknown function byte") << "0110000000000001";
+    QTest::newRow("low house bits set") << "0110001000000000";
+    QTest::newRow("too short") << "01100000000000";
+    QTest::newRow("too long") << "011000000000000000";
+    QTest::newRow("not bits") << "01100000000000x0";
+}
+
+void TestSimulatedFireCracker::refusesDataBitsItDoesNotKnow()
+{
+    QFETCH(QString, bits);
+    QVERIFY(!SimulatedFireCracker::decodeDataBits(bits));
 }
 
 void TestSimulatedFireCracker::findsFramesAmongPatterns()

@@ -187,13 +187,8 @@ void TimerStatusWindow::unload()
     // A window unloaded before is loaded again first, as any use of it would.
     if (!m_loaded)
         load();
-    if (m_autoSave->isChecked()) {
-        const QString path = TimerLogFile::autoSavePath(m_services.programFolder);
-        QString error;
-        // No message: this runs as the program ends, and the log stays in memory.
-        if (!TimerLogFile::appendRecord(path, TimerLogFile::record(m_log.text(), now()), &error))
-            qWarning("The timer log was not auto-saved to %s: %s", qPrintable(path), qPrintable(error));
-    }
+    if (m_autoSave->isChecked())
+        TimerLogFile::autoSave(m_services.programFolder, m_log.text(), now());
     if (!isMinimized())
         WindowPosition::save(this, m_services.settings, SettingKeys::TimerLogL, SettingKeys::TimerLogT);
     SettingKeys::TimerLogS.setOn(m_services.settings, m_autoSave->isChecked());

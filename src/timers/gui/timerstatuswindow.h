@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 #include "platform/settingsstore.h"
+#include "timers/timerlogfile.h"
 
 namespace SettingKeys {
 inline constexpr SettingKey TimerLogL{"Settings", "TimerLogL", "500"};
 inline constexpr SettingKey TimerLogT{"Settings", "TimerLogT", "500"};
-inline constexpr SettingKey TimerLogS{"Settings", "TimerLogS", ""};
 inline constexpr SettingKey LogStatus{"Settings", "LogStatus", "1"};
 } // namespace SettingKeys
 
