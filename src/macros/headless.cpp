@@ -7,6 +7,7 @@
 #include "platform/filebyname.h"
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
+#include "x10/delivery.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -85,6 +86,7 @@ int sendOrPlay(const HeadlessOptions &options, const QByteArray &macroName, QTex
     HoldTimePacer pacer(HoldTimePacer::holdTimeFrom(settings));
     EventLoopWaiter waiter;
     FireCrackerPort port(pacer, waiter);
+    port.setDelivery(Delivery::fromSettings(settings));
     if (!port.open(*portText))
         return report(err, HeadlessExit::Port, port.failureMessage());
     if (SimulatedFireCracker *device = port.simulated()) {
