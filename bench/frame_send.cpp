@@ -1,7 +1,10 @@
 // Sends frames through the hold-time pacer and reports how long each line
 // state and each frame lasted, on the simulated FireCracker and, where one
-// opens, on a real serial port.
+// opens, on a real serial port; then whole commands through the port as the
+// players send them, to show what the port adds to a frame.
 //   bench_frame_send [hold-ms] [serial-device]
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
 #include "x10/linesignaller.h"
 #include "x10/serialcontrollines.h"
@@ -85,6 +88,23 @@ void run(const char *name, ControlLines &device, std::chrono::nanoseconds hold, 
                 percentile(frameTimes, 1), goal, percentile(frameTimes, 0.5) <= goal ? "met" : "MISSED");
 }
 
+void runPort(std::chrono::nanoseconds hold, int frames)
+{
+    HoldTimePacer pacer(hold);
+    EventLoopWaiter waiter;
+    FireCrackerPort port(pacer, waiter);
+    port.open(FireCrackerPort::SimulatedName);
+    const QString dataBits = X10::commandDataBits(2, false, X10::Command::UnitOn, 3);
+    std::vector<double> frameTimes;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        port.sendDataBits(dataBits);
+        frameTimes.push_back(ms(Clock::now() - start));
+    }
+    std::printf("through the port (simulated FireCracker): %d commands\n", frames);
+    std::printf("  command     median %.3f  longest %.3f ms\n", percentile(frameTimes, 0.5), percentile(frameTimes, 1));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -95,6 +115,7 @@ int main(int argc, char *argv[])
 
     SimulatedFireCracker simulated;
     run("simulated FireCracker", simulated, hold, 100);
+    runPort(hold, 100);
 
     const QString device = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/dev/ttyS0");
     SerialControlLines serial(device);

@@ -42,6 +42,7 @@
 #include "timers/timerfiles.h"
 #include "timers/timerscheduler.h"
 #include "timers/timertable.h"
+#include "x10/delivery.h"
 #include "x10/monitortext.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     , m_instanceServer(environment.instanceServer)
     , m_timerClock(environment.timerClock ? *environment.timerClock : m_systemClock)
 {
+    m_port.setDelivery(Delivery::fromSettings(m_settings));
     if (!m_instanceServer) {
         m_ownInstanceServer = std::make_unique<InstanceServer>(m_settings);
         m_instanceServer = m_ownInstanceServer.get();

@@ -16,6 +16,7 @@
 #include "timers/timerlogfile.h"
 #include "timers/timerscheduler.h"
 #include "timers/timertable.h"
+#include "x10/delivery.h"
 #include "x10/monitortext.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ std::optional<int> ServiceApplication::openPort()
         m_options.port ? m_options.port : StoredPort::portText(m_settings, m_programFolder, &error);
     if (!portText)
         return fail(PortFailed, error);
+    m_port.setDelivery(Delivery::fromSettings(m_settings));
     if (!m_port.open(*portText))
         return fail(PortFailed, m_port.failureMessage());
     // Every frame as the simulated device's monitor shows it, also on a real

@@ -9,6 +9,7 @@
 #include "platform/localsocket.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
+#include "x10/delivery.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -139,6 +140,7 @@ int sendOrPlay(const HeadlessOptions &options, const QByteArray &macroName, QTex
     HoldTimePacer pacer(HoldTimePacer::holdTimeFrom(settings));
     EventLoopWaiter waiter;
     FireCrackerPort port(pacer, waiter);
+    port.setDelivery(Delivery::fromSettings(settings));
     if (!port.open(*portText))
         return report(err, HeadlessExit::Port, port.failureMessage());
     if (SimulatedFireCracker *device = port.simulated()) {

@@ -169,32 +169,93 @@ SimulatedFireCracker *FireCrackerPort::simulated()
 
 void FireCrackerPort::sendBits(QStringView bits)
 {
+    deliver(Transmission::Frame, bits);
+}
+
+void FireCrackerPort::sendDataBits(QStringView dataBits)
+{
+    deliver(Transmission::Command, dataBits);
+}
+
+void FireCrackerPort::sendWake()
+{
+    deliver(Transmission::Frame, WakePattern);
+}
+
+void FireCrackerPort::frmReturn()
+{
+    deliver(Transmission::ReturnPair, ReturnPattern);
+}
+
+void FireCrackerPort::deliver(Transmission kind, QStringView bits)
+{
+    if (m_sending) {
+        // A slot of the simulated device sends while a frame is on the lines:
+        // its frames would cut into that one, so they follow the send under way.
+        m_deferred.append({kind, bits.toString()});
+        return;
+    }
+    m_sending = true;
+    transmit(kind, bits);
+    m_sending = false;
+    while (!m_deferred.isEmpty()) {
+        const Deferred next = m_deferred.takeFirst();
+        deliver(next.kind, next.bits);
+    }
+}
+
+void FireCrackerPort::transmit(Transmission kind, QStringView bits)
+{
+    switch (kind) {
+    case Transmission::Frame:
+        sendFrame(bits);
+        return;
+    case Transmission::Command:
+        sendCommand(bits);
+        return;
+    case Transmission::ReturnPair:
+        sendFrame(bits);
+        m_waiter.sleepMs(kReturnPauseMs);
+        sendFrame(bits);
+        return;
+    }
+}
+
+void FireCrackerPort::sendCommand(QStringView dataBits)
+{
     if (!m_lines)
         return;
+    const QString frame = X10::frameFromDataBits(dataBits);
+    const QString sent = dataBits.toString();
+    // A sleep, not a wait: no other handler may send between the copies.
+    for (int copy = 0; copy < m_delivery.repeat && m_lines; ++copy) {
+        if (copy > 0)
+            m_waiter.sleepMs(int(Delivery::TransmissionTime.count()));
+        sendFrame(frame);
+        if (m_lines)
+            Q_EMIT dataBitsSent(sent);
+    }
+}
+
+void FireCrackerPort::sendFrame(QStringView bits)
+{
+    if (!m_lines)
+        return;
+    keepGap();
     ::sendBits(bits, *m_lines, m_pacer);
+    m_lastFrameEnd = std::chrono::steady_clock::now();
     if (checkLines())
         return;
     Q_EMIT stateChanged();
     Q_EMIT lineChangeFailed(m_lineFailure);
 }
 
-void FireCrackerPort::sendDataBits(QStringView dataBits)
+void FireCrackerPort::keepGap()
 {
-    if (!m_lines)
+    using namespace std::chrono;
+    if (m_delivery.gap <= milliseconds::zero() || !m_lastFrameEnd)
         return;
-    sendBits(X10::frameFromDataBits(dataBits));
-    if (m_lines)
-        Q_EMIT dataBitsSent(dataBits.toString());
-}
-
-void FireCrackerPort::sendWake()
-{
-    sendBits(WakePattern);
-}
-
-void FireCrackerPort::frmReturn()
-{
-    sendBits(ReturnPattern);
-    m_waiter.sleepMs(kReturnPauseMs);
-    sendBits(ReturnPattern);
+    const auto left = ceil<milliseconds>(m_delivery.gap - (steady_clock::now() - *m_lastFrameEnd));
+    if (left > milliseconds::zero())
+        m_waiter.sleepMs(int(left.count()));
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "x10/delivery.h"
 #include "x10/simulatedfirecracker.h"
 #include "x10/x10sender.h"
 
+#include <QList>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class ControlLines;
 class LinePacer;
@@ -18,6 +22,9 @@ class Waiter;
 // Sends have no failure path to their callers, but the port notices when its
 // lines stop following: it sends nothing more until it is opened again, says
 // why, and signals the change.
+// Frames never interleave: the port waits between frames and copies with
+// blocking sleeps, and a send asked for while a frame is on the lines (from a
+// slot of the simulated device) goes out after the send under way.
 class FireCrackerPort final : public QObject, public X10Sender
 {
     Q_OBJECT
@@ -55,8 +62,15 @@ public:
     // the port is switched to a real device and back.
     SimulatedFireCracker &simulator() { return m_simulator; }
 
+    // Copies of each command and the gap between frames; one copy and no gap
+    // until set.
+    void setDelivery(const Delivery &delivery) { m_delivery = delivery; }
+    const Delivery &delivery() const { return m_delivery; }
+
     // Sending on a closed port does nothing and reports nothing.
     void sendBits(QStringView bits);
+    // The command's frame as many times as the delivery says, the device's
+    // transmission time between the copies.
     void sendDataBits(QStringView dataBits) override;
     void sendWake() override;
     void frmReturn() override;
@@ -77,6 +91,18 @@ Q_SIGNALS:
     void dataBitsSent(const QString &dataBits);
 
 private:
+    enum class Transmission { Frame, Command, ReturnPair };
+    struct Deferred
+    {
+        Transmission kind;
+        QString bits;
+    };
+
+    void deliver(Transmission kind, QStringView bits);
+    void transmit(Transmission kind, QStringView bits);
+    void sendCommand(QStringView dataBits);
+    void sendFrame(QStringView bits);
+    void keepGap();
     // True when the lines took every change so far.
     bool checkLines();
     void releaseLines();
@@ -89,4 +115,8 @@ private:
     QString m_deviceName;
     QString m_failureMessage;
     QString m_lineFailure;
+    Delivery m_delivery;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFrameEnd;
+    bool m_sending = false;
+    QList<Deferred> m_deferred;
 };

@@ -6,6 +6,7 @@
 #include "store/databaselocator.h"
 #include "store/trbdatabase.h"
 #include "testenvironment.h"
+#include "x10/delivery.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void unopenablePorts_data();
     void unopenablePorts();
     void portStaysOpenForTheSettleTime();
+    void sendTakesTheDeliverySettings();
     void writesNoSettingOrFile();
     void runsAsAProcessWithoutADisplay_data();
     void runsAsAProcessWithoutADisplay();
@@ -544,6 +546,22 @@ void TestHeadless::portStaysOpenForTheSettleTime()
                             QStringLiteral("--port"), kSim});
     QCOMPARE(result.exitCode, HeadlessExit::Ok);
     QVERIFY2(timer.elapsed() >= 300, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHeadless::sendTakesTheDeliverySettings()
+{
+    IniSettingsStore settings;
+    Delivery::RepeatKey.write(settings, QStringLiteral("2"));
+    Delivery::GapKey.write(settings, QStringLiteral("700"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const Run result = run({QStringLiteral("--send"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("on"),
+                            QStringLiteral("--port"), kSim});
+    QCOMPARE(result.exitCode, HeadlessExit::Ok);
+    QCOMPARE(dataBitsOf(result.rows()), (QStringList{kA1On, kA1On}));
+    // The gap, longer than the transmission time, is what parts the two copies.
+    QVERIFY2(timer.elapsed() >= 700, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHeadless::writesNoSettingOrFile()

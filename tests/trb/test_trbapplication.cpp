@@ -1,5 +1,6 @@
 #include "filecontents.h"
 #include "fixturefiles.h"
+#include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "recordingsoundplayer.h"
@@ -17,6 +18,7 @@
 #include "timers/gui/timerswindow.h"
 #include "timers/timerlog.h"
 #include "trbapplication.h"
+#include "x10/delivery.h"
 #include "x10/firecrackerport.h"
 
 #include <QPushButton>
@@ -82,6 +84,7 @@ private Q_SLOTS:
     void minimizeOnStartKeepsTheWindowInTheTray();
     void minimizeOnStartWithoutATrayMinimizes();
     void simulatedPortShowsTheMonitor();
+    void portTakesTheDeliverySettings();
     void withoutADatabaseTrbStillRuns();
     void damagedDatabaseIsReportedAndKept_data();
     void damagedDatabaseIsReportedAndKept();
@@ -150,6 +153,19 @@ void TestTrbApplication::simulatedPortShowsTheMonitor()
     f.startAndWait();
     QVERIFY(f.trb->port().simulated());
     QVERIFY(f.trb->monitor() && f.trb->monitor()->isVisible());
+}
+
+void TestTrbApplication::portTakesTheDeliverySettings()
+{
+    // Written before TRB is built, which reads them once.
+    Fixture f([](SettingsRow &r) {
+        r.comPort = QStringLiteral("sim");
+        IniSettingsStore settings;
+        Delivery::RepeatKey.write(settings, QStringLiteral("3"));
+        Delivery::GapKey.write(settings, QStringLiteral("250"));
+    });
+    QCOMPARE(f.trb->port().delivery().repeat, 3);
+    QCOMPARE(f.trb->port().delivery().gap, std::chrono::milliseconds(250));
 }
 
 void TestTrbApplication::withoutADatabaseTrbStillRuns()
