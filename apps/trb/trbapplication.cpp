@@ -111,15 +111,8 @@ void TrbApplication::start()
         return;
     }
     echoSimulatedCommands();
-    m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
-    if (!m_location.notice.isEmpty())
-        m_environment.messages.inform(nullptr, m_location.notice);
-    if (!m_location.path.isEmpty())
-        m_database = std::make_unique<TrbDatabase>(m_location.path);
-    m_row = std::make_unique<SettingsRowKeeper>(m_database.get());
-
-    m_splash = std::make_unique<SplashWindow>(*m_row, m_settings, m_environment.programFolder,
-                                              m_environment.messages);
+    // The splash needs nothing stored; the database is opened while it shows.
+    m_splash = std::make_unique<SplashWindow>(m_settings, m_environment.programFolder, m_environment.messages);
     connect(m_splash.get(), &SplashWindow::startupClosed, this, &TrbApplication::splashClosed);
     m_splash->show();
     // The main window is built while the splash shows, so that when the
@@ -137,7 +130,7 @@ void TrbApplication::splashClosed()
         return;
     }
     loadMainWindow();
-    if (m_splash->startsInTray()) {
+    if (m_preferences->minimizeOnStart()) {
         if (!m_main->isVisible())
             m_tray->sendToTray();
     } else if (!m_main->isVisible()) {
@@ -165,6 +158,18 @@ void TrbApplication::askForPortAndStart()
     Q_EMIT started();
 }
 
+void TrbApplication::openDatabase()
+{
+    // A question asked here may outlast the splash: the splash's end waits
+    // for the build (see splashClosed).
+    m_location = locateDatabase(m_settings, m_environment.programFolder, m_environment.databasePrompt);
+    if (!m_location.notice.isEmpty())
+        m_environment.messages.inform(nullptr, m_location.notice);
+    if (!m_location.path.isEmpty())
+        m_database = std::make_unique<TrbDatabase>(m_location.path);
+    m_row = std::make_unique<SettingsRowKeeper>(m_database.get());
+}
+
 void TrbApplication::buildMainState()
 {
     m_unitPanel = std::make_unique<UnitPanel>(m_port, m_row->database());
@@ -177,6 +182,7 @@ void TrbApplication::buildMainWindow()
     if (m_mainBuild != MainBuild::NotStarted)
         return;
     m_mainBuild = MainBuild::Building;
+    openDatabase();
     buildMainState();
     const TrbServices services{m_settings, *m_row, m_port, m_sounds, m_environment.messages,
                                m_environment.programFolder};

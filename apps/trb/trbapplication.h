@@ -135,6 +135,7 @@ private:
     // Built, with what comes before it shows: the monitor, waiting macros.
     void loadMainWindow();
     void askForPortAndStart();
+    void openDatabase();
     void buildMainState();
     // The windows the main window opens itself follow the tooltip preference.
     void applyTooltips(bool on);

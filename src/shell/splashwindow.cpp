@@ -3,7 +3,6 @@
 #include "platform/gui/tooltips.h"
 #include "platform/gui/twips.h"
 #include "platform/gui/usermessages.h"
-#include "store/settingsrowkeeper.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -70,14 +69,13 @@ bool openWithDesktop(const QUrl &url)
 
 } // namespace
 
-SplashWindow::SplashWindow(const SettingsRowKeeper &rowKeeper, const SettingsStore &settings,
-                           const QString &programFolder, UserMessages &messages, QWidget *parent)
+SplashWindow::SplashWindow(const SettingsStore &settings, const QString &programFolder, UserMessages &messages,
+                           QWidget *parent)
     : QFrame(parent)
     , m_settings(settings)
     , m_programFolder(programFolder)
     , m_messages(messages)
     , m_opener(&openWithDesktop)
-    , m_startsInTray(rowKeeper.row().twoCheck4.startsWith(QLatin1Char('1')))
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("     "));
@@ -98,6 +96,8 @@ SplashWindow::SplashWindow(const SettingsRowKeeper &rowKeeper, const SettingsSto
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("tmr1"));
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5% late, which the user waits for.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(StartupMilliseconds);
     connect(m_timer, &QTimer::timeout, this, &SplashWindow::closeAfterStartup);
     m_timer->start();

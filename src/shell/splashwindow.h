@@ -9,7 +9,6 @@
 class QLabel;
 class QTimer;
 class QUrl;
-class SettingsRowKeeper;
 class UserMessages;
 
 namespace SettingKeys {
@@ -31,15 +30,12 @@ public:
     static constexpr int WidthTwips = 5685;
     static constexpr int HeightTwips = 3240;
 
-    SplashWindow(const SettingsRowKeeper &rowKeeper, const SettingsStore &settings, const QString &programFolder,
-                 UserMessages &messages, QWidget *parent = nullptr);
+    SplashWindow(const SettingsStore &settings, const QString &programFolder, UserMessages &messages,
+                 QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(SplashWindow)
 
     // Replaces QDesktopServices::openUrl.
     void setOpener(Opener opener);
-
-    // The in-tray flag as the splash read it: 2Check4 starts with "1".
-    bool startsInTray() const { return m_startsInTray; }
 
     // tmr1 starts with the window, as at start-up; show() it then. This
     // shows it again as the About box: tmr1 stopped, it stays until clicked.
@@ -69,7 +65,6 @@ private:
     QString m_programFolder;
     UserMessages &m_messages;
     Opener m_opener;
-    bool m_startsInTray = false;
     QTimer *m_timer = nullptr;
     QLabel *m_cover = nullptr;
     QLabel *m_web = nullptr;

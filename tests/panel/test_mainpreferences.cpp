@@ -52,6 +52,8 @@ private Q_SLOTS:
     void fieldsReadAsTheyAreStored();
     void minimizeText_data();
     void minimizeText();
+    void minimizeOnStart_data();
+    void minimizeOnStart();
     void clickSoundsLiveInTheSettingsStore();
 };
 
@@ -159,5 +161,28 @@ void TestMainPreferences::clickSoundsLiveInTheSettingsStore()
     QCOMPARE(f.store.read(QStringLiteral("Settings"), QStringLiteral("Sounds"), QString()), QStringLiteral("True"));
 }
 
+void TestMainPreferences::minimizeOnStart_data()
+{
+    QTest::addColumn<QString>("twoCheck4");
+    QTest::addColumn<bool>("inTray");
+
+    QTest::newRow("10: minimised on start") << QStringLiteral("10") << true;
+    QTest::newRow("11: minimised on start, to tray") << QStringLiteral("11") << true;
+    QTest::newRow("01: only the second flag") << QStringLiteral("01") << false;
+    QTest::newRow("empty field") << QString() << false;
+    QTest::newRow("garbage") << QStringLiteral("x") << false;
+    QTest::newRow("leading blank") << QStringLiteral(" 1") << false;
+}
+
+void TestMainPreferences::minimizeOnStart()
+{
+    QFETCH(QString, twoCheck4);
+    QFETCH(bool, inTray);
+    Fixture f;
+    f.row.change([&](SettingsRow &r) { r.twoCheck4 = twoCheck4; });
+    QCOMPARE(f.preferences.minimizeOnStart(), inTray);
+}
+
 QTEST_GUILESS_MAIN(TestMainPreferences)
 #include "test_mainpreferences.moc"
+

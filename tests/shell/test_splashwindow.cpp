@@ -4,7 +4,6 @@
 #include "platform/programfolder.h"
 #include "recordingmessages.h"
 #include "shell/splashwindow.h"
-#include "store/settingsrowkeeper.h"
 #include "store/trbfolder.h"
 #include "testenvironment.h"
 
@@ -26,16 +25,11 @@ namespace {
 // A splash in a fresh program folder whose shell opener only records.
 struct Splash
 {
-    explicit Splash(const QString &twoCheck4 = QString())
-        : keeper(nullptr)
-    {
-        QDir().mkpath(env.programFolder());
-        keeper.change([&](SettingsRow &row) { row.twoCheck4 = twoCheck4; });
-    }
+    Splash() { QDir().mkpath(env.programFolder()); }
 
     SplashWindow &make()
     {
-        window = std::make_unique<SplashWindow>(keeper, settings, env.programFolder(), messages);
+        window = std::make_unique<SplashWindow>(settings, env.programFolder(), messages);
         window->setOpener([this](const QUrl &url) {
             opened.append(url);
             return true;
@@ -52,7 +46,6 @@ struct Splash
 
     TestEnvironment env;
     MemorySettingsStore settings;
-    SettingsRowKeeper keeper;
     RecordingMessages messages;
     QList<QUrl> opened;
     std::unique_ptr<SplashWindow> window;
@@ -76,8 +69,6 @@ private Q_SLOTS:
     void linksOpenTheirTargets_data();
     void linksOpenTheirTargets();
     void missingAgreementIsReported();
-    void startsInTray_data();
-    void startsInTray();
 };
 
 void TestSplashWindow::labels_data()
@@ -278,26 +269,6 @@ void TestSplashWindow::missingAgreementIsReported()
     QVERIFY(window.isVisible());
 }
 
-void TestSplashWindow::startsInTray_data()
-{
-    QTest::addColumn<QString>("twoCheck4");
-    QTest::addColumn<bool>("inTray");
-
-    QTest::newRow("10: minimised on start") << QStringLiteral("10") << true;
-    QTest::newRow("11: minimised on start, to tray") << QStringLiteral("11") << true;
-    QTest::newRow("01: only the second flag") << QStringLiteral("01") << false;
-    QTest::newRow("empty field") << QString() << false;
-    QTest::newRow("garbage") << QStringLiteral("x") << false;
-    QTest::newRow("leading blank") << QStringLiteral(" 1") << false;
-}
-
-void TestSplashWindow::startsInTray()
-{
-    QFETCH(QString, twoCheck4);
-    QFETCH(bool, inTray);
-    Splash splash(twoCheck4);
-    QCOMPARE(splash.make().startsInTray(), inTray);
-}
 
 QTEST_MAIN(TestSplashWindow)
 #include "test_splashwindow.moc"
