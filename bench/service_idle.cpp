@@ -1,6 +1,6 @@
 // trb-service with all seven timer entries on, on the simulated port, for a
 // while, against bench_minimal_core for the same time: processor use
-// (utime + stime over wall time, goal below 1 %) and peak memory (VmHWM,
+// (time on a processor over wall time, goal below 1 %) and peak memory (VmHWM,
 // goal at most 1.5 times the minimal program's).
 //
 //   bench_service_idle [SECONDS]   (default 30)
@@ -34,12 +34,13 @@ struct Sample
 Sample sample(qint64 pid)
 {
     Sample result;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray text = stat.readAll();
-        // Fields after the command's closing parenthesis, from field 3 on.
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        result.cpuSeconds = double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    // The scheduler's own nanoseconds on a processor, over every thread: the
+    // tick counts of /proc/PID/stat are too coarse for a process that mostly sleeps.
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            result.cpuSeconds += double(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
     }
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
@@ -51,13 +52,14 @@ Sample sample(qint64 pid)
     return result;
 }
 
-// Every timer on, none due during the run; the loop plays a command every 10 s.
+// Every timer on, none due during the run; the loop sends its command once
+// and then waits out its pause: idle is what is measured.
 void setUpTimers(const QString &folder)
 {
     TrbFolder::seed(folder, QStringLiteral("sim"));
     QFile macro(QDir(folder).filePath(QStringLiteral("bench.cro")));
     macro.open(QIODevice::WriteOnly);
-    macro.write("\"011000000000000010.0\"\r\n");
+    macro.write("\"0110000000000000600\"\r\n");
     macro.close();
     TimerTable table(folder);
     for (int i = 0; i < TimerTable::Count; ++i) {
