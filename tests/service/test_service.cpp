@@ -27,6 +27,7 @@ private Q_SLOTS:
     void helpAndVersionPassThroughTrb();
     void linksNoGuiModule();
     void secondServiceEndsAtOnce();
+    void cronGoesThroughTheServiceWithItsDelivery();
     void startsOnlyFromWhatTrbSetUp_data();
     void startsOnlyFromWhatTrbSetUp();
     void timerFiresAtItsTimeOnTheSettableClock();
@@ -72,6 +73,32 @@ void TestService::secondServiceEndsAtOnce()
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(second.readAllStandardError().contains("TRB is already running for this user"));
     QCOMPARE(first.state(), QProcess::Running);
+}
+
+void TestService::cronGoesThroughTheServiceWithItsDelivery()
+{
+    ServiceFixture f;
+    {
+        IniSettingsStore settings;
+        settings.write(QStringLiteral("FireCracker"), QStringLiteral("Repeat"), QStringLiteral("2"));
+    }
+    f.write(QStringLiteral("evening.cro"), "\"" + kAOneOff + "0.1\"\r\n");
+    QProcess &service = f.service();
+    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("trb-service: started on port sim"), 10000);
+
+    QProcess &send = f.start(QStringLiteral(TRB_BINARY), {QStringLiteral("--send"), QStringLiteral("a"),
+                                                          QStringLiteral("1"), QStringLiteral("on")});
+    QVERIFY(send.waitForFinished(10000));
+    QCOMPARE(send.exitCode(), 0);
+    // Sent by the service, which holds the port, each frame twice as Repeat says.
+    QVERIFY(send.readAllStandardOutput().isEmpty());
+    QTRY_COMPARE(f.out(service).count(kAOneOn), 2);
+
+    QProcess &play = f.start(QStringLiteral(TRB_BINARY), {QStringLiteral("--play"), QStringLiteral("evening.cro")});
+    QVERIFY(play.waitForFinished(10000));
+    QCOMPARE(play.exitCode(), 0);
+    QTRY_COMPARE(f.out(service).count(kAOneOff), 2);
+    QCOMPARE(service.state(), QProcess::Running);
 }
 
 void TestService::startsOnlyFromWhatTrbSetUp_data()
