@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTextStream>
 
 #include <csignal>
 #include <filesystem>
@@ -59,6 +60,16 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByt
                                   QObject::tr("TRB is already running and cannot play the macro: %1")
                                       .arg(outcome.message));
             return 1;
+        case HandOver::Result::ServiceRunning: {
+            const QString message =
+                QObject::tr("TRB is running without windows for this user (trb --service): it holds the port and "
+                            "runs the timers. Send commands with trb --send and trb --play, or stop the service "
+                            "(systemctl --user stop torlund) to use TRB's window.");
+            // Also for whoever started it from a terminal.
+            QTextStream(stderr) << "trb: " << message << Qt::endl;
+            QMessageBox::information(nullptr, QString(), message);
+            return 1;
+        }
         case HandOver::Result::NoAnswer:
         case HandOver::Result::NobodyListening:
             break;

@@ -22,6 +22,13 @@ Outcome toRunning(const QString &serverName, const QByteArray &argument, const Q
         SingleInstance::connectTo(serverName, int(std::min<qint64>(timeoutMs, 1000)));
     if (!connection)
         return {Result::NobodyListening, {}};
+    if (line == Channel::queueLine({})) {
+        if (!connection->writeAll("HELLO\n", deadline) || !connection->waitForLine(deadline))
+            return {Result::NoAnswer, {}};
+        const std::optional<Channel::Reply> hello = Channel::parseReply(connection->readLine());
+        if (hello && hello->ok && hello->text.endsWith(QLatin1String(" service")))
+            return {Result::ServiceRunning, {}};
+    }
     if (!connection->writeAll(line, deadline) || !connection->waitForLine(deadline))
         return {Result::NoAnswer, {}};
     const std::optional<Channel::Reply> reply = Channel::parseReply(connection->readLine());

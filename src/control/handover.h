@@ -17,6 +17,9 @@ enum class Result {
     Unsendable,
     // The running TRB answered that it cannot play it; the message says why.
     Refused,
+    // Nothing to hand over, and the running TRB is trb --service, which has
+    // no window to show.
+    ServiceRunning,
 };
 
 struct Outcome
