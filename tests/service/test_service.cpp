@@ -28,7 +28,6 @@ private Q_SLOTS:
     void linksNoGuiModule();
     void secondServiceEndsAtOnce();
     void cronGoesThroughTheServiceWithItsDelivery();
-    void windowStartedBesideTheServiceSaysSo();
     void startsOnlyFromWhatTrbSetUp_data();
     void startsOnlyFromWhatTrbSetUp();
     void timerFiresAtItsTimeOnTheSettableClock();
@@ -100,21 +99,6 @@ void TestService::cronGoesThroughTheServiceWithItsDelivery()
     QCOMPARE(play.exitCode(), 0);
     QTRY_COMPARE(f.out(service).count(kAOneOff), 2);
     QCOMPARE(service.state(), QProcess::Running);
-}
-
-void TestService::windowStartedBesideTheServiceSaysSo()
-{
-    ServiceFixture f;
-    QProcess &service = f.service();
-    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("trb-service: started on port sim"), 10000);
-
-    QProcess &window = f.start(QStringLiteral(TRB_BINARY));
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += window.readAllStandardError()).contains("trb --service"), 10000);
-    // Its message box waits for the user; the service is left alone.
-    window.kill();
-    QCOMPARE(service.state(), QProcess::Running);
-    QVERIFY2(!f.out(service).contains("playing"), f.out(service).constData());
 }
 
 void TestService::startsOnlyFromWhatTrbSetUp_data()

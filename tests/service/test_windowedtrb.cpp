@@ -9,6 +9,7 @@ class TestWindowedTrb : public QObject
 private Q_SLOTS:
     void serviceBesideTheWindowEndsAtOnce();
     void macroHandedOverToTheService();
+    void windowStartedBesideTheServiceSaysSo();
     void windowEndsAsExitDoesOnSignal_data();
     void windowEndsAsExitDoesOnSignal();
     void noDisplaySaysWhatWorks_data();
@@ -58,6 +59,21 @@ void TestWindowedTrb::macroHandedOverToTheService()
     QCOMPARE(second.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("0111000000010000"), 5000);
     QCOMPARE(service.state(), QProcess::Running);
+}
+
+void TestWindowedTrb::windowStartedBesideTheServiceSaysSo()
+{
+    ServiceFixture f;
+    QProcess &service = f.service();
+    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("trb-service: started on port sim"), 10000);
+
+    QProcess &window = f.start(QStringLiteral(TRB_BINARY));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += window.readAllStandardError()).contains("trb --service"), 10000);
+    // Its message box waits for the user; the service is left alone.
+    window.kill();
+    QCOMPARE(service.state(), QProcess::Running);
+    QVERIFY2(!f.out(service).contains("playing"), f.out(service).constData());
 }
 
 void TestWindowedTrb::windowEndsAsExitDoesOnSignal_data()
