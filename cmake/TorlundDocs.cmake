@@ -29,5 +29,6 @@ endforeach()
 
 # trb --service runs trb-service, which trb(1) describes.
 set(torlund_service_page ${CMAKE_BINARY_DIR}/gzipped/trb-service.1.gz)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/gzipped)
 file(CREATE_LINK trb.1.gz ${torlund_service_page} SYMBOLIC)
 install(FILES ${torlund_service_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
