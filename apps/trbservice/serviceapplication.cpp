@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <malloc.h>
+
 ServiceApplication::ServiceApplication(const Options &options, QTextStream &out, QTextStream &err, QObject *parent)
     : QObject(parent)
     , m_options(options)
@@ -71,6 +73,9 @@ std::optional<int> ServiceApplication::start()
         return exitCode;
     say(tr("trb-service: started on port %1, program folder %2").arg(m_port.deviceName(), m_programFolder));
     startTimers();
+    // What the start read and let go of (SQLite's cache, the seeding's
+    // buffers) goes back to the system: this process runs for months.
+    malloc_trim(0);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -56,6 +57,26 @@ std::optional<QByteArray> contentsOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+// A resource shipped uncompressed is read where it lies, never decompressed
+// or copied; pages from a folder are read as files.
+std::optional<QByteArray> shippedContents(const QString &path)
+{
+    const QResource resource(path);
+    return resource.isValid() ? std::optional(resource.uncompressedData()) : contentsOf(path);
+}
+
+// Compared where the file lies: nothing of it stays on the heap.
+bool isAsShipped(const QString &path, const QByteArray &shipped)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != shipped.size())
+        return false;
+    if (shipped.isEmpty())
+        return true;
+    const uchar *present = file.map(0, file.size());
+    return present && QByteArrayView(present, file.size()) == QByteArrayView(shipped);
 }
 
 // Empty for a page that cannot be read, which no page's hash matches.
@@ -119,7 +140,7 @@ void installPages(const QString &pages, const QString &folder)
         const QString source = shipped.next();
         const QString name = shipped.fileName();
         const QString target = dir.filePath(name);
-        const std::optional<QByteArray> shippedPage = contentsOf(source);
+        const std::optional<QByteArray> shippedPage = shippedContents(source);
         bool installed = false;
         if (QFile::copy(source, target)) {
             makeWritable(target);
@@ -127,9 +148,9 @@ void installPages(const QString &pages, const QString &folder)
         } else {
             // A page the user changed, or any file we did not put there, is theirs.
             // Most starts find the page as shipped, which needs no hash.
-            const std::optional<QByteArray> present = contentsOf(target);
-            installed = (present && present == shippedPage)
-                        || (isOurs(hashOf(present), record.value(name).toByteArray()) && replace(source, target));
+            installed = (shippedPage && isAsShipped(target, *shippedPage))
+                        || (isOurs(hashOf(contentsOf(target)), record.value(name).toByteArray())
+                            && replace(source, target));
         }
         // Written only when it changes, so an ordinary start writes no file.
         const QByteArray shippedHash = hashOf(shippedPage);
