@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPointer>
-#include <QVariant>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -16,10 +15,6 @@
 #endif
 
 namespace {
-
-// Marks a connection whose requests are being answered, so that lines that
-// arrive meanwhile wait for their turn.
-constexpr char kBusyProperty[] = "torlundChannelBusy";
 
 // Looked at, not opened: opening a serial port, say, raises its lines.
 bool isReadableFile(const QByteArray &path)
@@ -34,6 +29,27 @@ QByteArray failureLine(const std::optional<CommandFailure> &failure)
 }
 
 } // namespace
+
+// One connection's turn: while a request is being answered, the lines that
+// arrive meanwhile wait; while none is, the idle timer runs. A child of the
+// connection, so it ends with it.
+class CommandChannel::Session final : public QObject
+{
+public:
+    Session(LocalConnection *connection, int idleTimeoutMs)
+        : QObject(connection)
+        , connection(connection)
+    {
+        idle.setSingleShot(true);
+        idle.setInterval(idleTimeoutMs);
+        QObject::connect(&idle, &QTimer::timeout, connection, &LocalConnection::close);
+        idle.start();
+    }
+
+    LocalConnection *const connection;
+    QTimer idle;
+    bool busy = false;
+};
 
 CommandChannel::CommandChannel(PortCommands &commands, QString role, std::function<bool()> timersOn,
                                QObject *parent)
@@ -51,44 +67,38 @@ void CommandChannel::serve(LocalConnection *connection)
     // A script that sends its requests and stops sending still gets every
     // answer, also one that comes when a macro has played.
     connection->setClosesAtReadEnd(false);
-    auto *idle = new QTimer(connection);
-    idle->setSingleShot(true);
-    idle->setInterval(m_idleTimeoutMs);
-    connect(idle, &QTimer::timeout, connection, &LocalConnection::close);
-    connect(connection, &LocalConnection::readyRead, this, [this, connection] { answerPending(connection); });
-    connect(connection, &LocalConnection::readFinished, this, [this, connection] { answerPending(connection); });
+    auto *session = new Session(connection, m_idleTimeoutMs);
+    connect(connection, &LocalConnection::readyRead, session, [this, session] { answerPending(session); });
+    connect(connection, &LocalConnection::readFinished, session, [this, session] { answerPending(session); });
     connect(connection, &LocalConnection::disconnected, connection, &QObject::deleteLater);
-    idle->start();
-    answerPending(connection);
+    answerPending(session);
 }
 
-void CommandChannel::answerPending(LocalConnection *connection)
+void CommandChannel::answerPending(Session *session)
 {
-    if (connection->property(kBusyProperty).toBool())
+    if (session->busy)
         return;
-    QPointer<LocalConnection> alive(connection);
-    auto *idle = connection->findChild<QTimer *>();
-    connection->setProperty(kBusyProperty, true);
-    idle->stop();
-    while (alive && alive->isOpen() && alive->canReadLine()) {
+    // The client may go while a macro plays, and its connection with it.
+    const QPointer<Session> alive(session);
+    LocalConnection *connection = session->connection;
+    session->busy = true;
+    session->idle.stop();
+    while (connection->isOpen() && connection->canReadLine()) {
         bool quit = false;
-        const QByteArray reply = answer(alive->readLine(), &quit);
-        // The client may have gone while a macro played.
-        if (!alive || !alive->isOpen())
+        const QByteArray reply = answer(connection->readLine(), &quit);
+        if (!alive || !connection->isOpen())
             return;
-        alive->write(reply);
+        connection->write(reply);
         if (quit) {
-            alive->closeAfterWriting();
+            connection->closeAfterWriting();
             return;
         }
     }
-    if (!alive)
-        return;
-    alive->setProperty(kBusyProperty, false);
-    if (alive->readEnded())
-        alive->closeAfterWriting();
+    session->busy = false;
+    if (connection->readEnded())
+        connection->closeAfterWriting();
     else
-        idle->start();
+        session->idle.start();
 }
 
 QByteArray CommandChannel::answer(const QByteArray &line, bool *quit)

@@ -36,7 +36,9 @@ Q_SIGNALS:
     void queued(const QByteArray &path);
 
 private:
-    void answerPending(LocalConnection *connection);
+    class Session;
+
+    void answerPending(Session *session);
     // The reply line to one request; whether the connection is to end after it.
     QByteArray answer(const QByteArray &line, bool *quit);
 
