@@ -4,6 +4,7 @@
 #include "memorysettingsstore.h"
 #include "platform/localsocket.h"
 #include "platform/singleinstance.h"
+#include "rawsockets.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -35,19 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs a blocking client on another thread while this one serves, as a
-// second TRB process would.
-template<typename Result>
-Result whileServing(std::function<Result()> client)
-{
-    auto future = std::async(std::launch::async, std::move(client));
-    while (future.wait_for(0ms) != std::future_status::ready)
-        QTest::qWait(5);
-    // What the server queued before it answered.
-    QCoreApplication::processEvents();
-    return future.get();
-}
-
 bool handOver(const QString &serverName, const QByteArray &argument, const QByteArray &workingFolder)
 {
     return whileServing<bool>([&] {
@@ -72,15 +60,9 @@ RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
 {
     return whileServing<RawReply>([&] {
         RawReply reply;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(serverName);
-        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            ::close(fd);
+        const int fd = rawConnect(serverName);
+        if (fd < 0)
             return reply;
-        }
         // The server may drop the connection before it has taken everything.
         for (qsizetype sent = 0; sent < bytes.size();) {
             const ssize_t count = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
@@ -105,19 +87,6 @@ RawReply sendRaw(const QString &serverName, const QByteArray &bytes)
         ::close(fd);
         return reply;
     });
-}
-
-// What a crashed instance leaves behind: a socket file nobody listens on.
-bool makeStaleSocket(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound && QFileInfo::exists(path);
 }
 
 // What a crashed instance leaves behind: a lock file whose process is gone.

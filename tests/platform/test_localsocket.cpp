@@ -1,4 +1,5 @@
 #include "platform/localsocket.h"
+#include "rawsockets.h"
 #include "testenvironment.h"
 
 #include <QDeadlineTimer>
@@ -22,43 +23,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs a blocking client on another thread while this one serves.
-template<typename Result>
-Result whileServing(std::function<Result()> client)
-{
-    auto future = std::async(std::launch::async, std::move(client));
-    while (future.wait_for(0ms) != std::future_status::ready)
-        QTest::qWait(5);
-    return future.get();
-}
-
-// A raw socket: a peer that does what our connection would not.
-int rawConnect(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool makeStaleSocket(const QString &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound;
-}
 
 bool closesOnExec(int descriptor)
 {
