@@ -1,4 +1,5 @@
 #include "desktopsandbox.h"
+#include "processrun.h"
 #include "platform/desktopfiles.h"
 #include "platform/fileassociation.h"
 
@@ -25,14 +26,6 @@ const QString kQuillmarkEntry = QStringLiteral("org.torlund.Quillmark.desktop");
 // A1 on, as the simulated FireCracker reports it.
 const QString kA1On = QStringLiteral("0110000000000000");
 
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // The environment of a user with no display and with home, settings, data
 // and program folder in `home`: nothing of the developer's machine.
 QProcessEnvironment userEnvironment(const QString &home)
@@ -49,25 +42,6 @@ QProcessEnvironment userEnvironment(const QString &home)
     QDir().mkpath(home + QStringLiteral("/runtime"));
     QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return environment;
-}
-
-Run run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-        const QString &workingFolder)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    Run result;
-    result.finished = process.waitForFinished(120000);
-    if (!result.finished)
-        process.kill();
-    process.waitForFinished();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
 }
 
 QByteArray readAll(const QString &path)
@@ -132,7 +106,7 @@ void TestInstall::initTestCase()
     m_prefix = m_dir.filePath(QStringLiteral("prefix"));
     const Run install = run(QStringLiteral(CMAKE_COMMAND_PATH),
                             {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), m_prefix},
-                            QProcessEnvironment::systemEnvironment(), m_dir.path());
+                            m_dir.path());
     QVERIFY2(install.finished && install.exitCode == 0, qPrintable(install.out + install.err));
 }
 
@@ -194,7 +168,7 @@ void TestInstall::helpAndVersionNeedNoDisplay()
     QFETCH(QString, expected);
 
     const QString home = m_dir.filePath(QStringLiteral("home-") + option.mid(2));
-    const Run result = run(prefixPath(QStringLiteral("bin/trb")), {option}, userEnvironment(home), m_dir.path());
+    const Run result = run(prefixPath(QStringLiteral("bin/trb")), {option}, m_dir.path(), userEnvironment(home));
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(QRegularExpression(expected).match(result.out).hasMatch(), qPrintable(result.out));
 }
@@ -205,7 +179,7 @@ void TestInstall::sendsWithWhatItCarries()
     const QString home = m_dir.filePath(QStringLiteral("home-send"));
     const Run result = run(prefixPath(QStringLiteral("bin/trb")),
                            QString::fromLatin1("--send A 1 on --port sim").split(QLatin1Char(' ')),
-                           userEnvironment(home), m_dir.path());
+                           m_dir.path(), userEnvironment(home));
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(result.out.trimmed().endsWith(kA1On), qPrintable(result.out));
 }
@@ -273,7 +247,7 @@ void TestInstall::desktopEntriesValidate()
     if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
         QSKIP("desktop-file-validate is not installed (package desktop-file-utils; tools/install-deps installs it)");
     const Run result = run(QStringLiteral("desktop-file-validate"), {prefixPath(QStringLiteral("share/applications/") + entry)},
-                           QProcessEnvironment::systemEnvironment(), m_dir.path());
+                           m_dir.path());
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.out + result.err));
     // Warnings and hints too.
     QCOMPARE(result.out + result.err, QString());
@@ -329,10 +303,10 @@ void TestInstall::macroFilesOpenWithTrb()
     sandbox.setVariable("XDG_DATA_DIRS", share);
 
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const Run mime = run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}, environment, m_dir.path());
+    const Run mime = run(QStringLiteral("update-mime-database"), {share + QStringLiteral("/mime")}, m_dir.path(), environment);
     QVERIFY2(mime.finished && mime.exitCode == 0, qPrintable(mime.err));
     const Run desktop =
-        run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}, environment, m_dir.path());
+        run(QStringLiteral("update-desktop-database"), {share + QStringLiteral("/applications")}, m_dir.path(), environment);
     QVERIFY2(desktop.finished && desktop.exitCode == 0, qPrintable(desktop.err));
 
     const QList<QByteArray> globs = readAll(share + QStringLiteral("/mime/globs2")).split('\n');
@@ -379,7 +353,7 @@ void TestInstall::manualPagesFormatWithoutWarnings()
     const Run result = run(QStringLiteral("man"),
                            {QStringLiteral("--warnings=all,mac"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
                             QStringLiteral("-Tutf8"), QStringLiteral("-Z"), QStringLiteral("-l"), prefixPath(page)},
-                           QProcessEnvironment::systemEnvironment(), m_dir.path());
+                           m_dir.path());
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(result.err, QString());
     QVERIFY(!result.out.isEmpty());
@@ -414,7 +388,7 @@ void TestInstall::programsSearchOnlyTheSystemLibraries()
     if (QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
         QSKIP("readelf is not installed (package binutils)");
     const Run result = run(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), prefixPath(program)},
-                           QProcessEnvironment::systemEnvironment(), m_dir.path());
+                           m_dir.path());
     QVERIFY2(result.finished && result.exitCode == 0, qPrintable(result.err));
     const QStringList searchPaths = result.out.split(QLatin1Char('\n')).filter(QStringLiteral("PATH)"));
     QVERIFY2(searchPaths.isEmpty(), qPrintable(searchPaths.join(QLatin1Char('\n'))));

@@ -1,3 +1,5 @@
+#include "processrun.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,30 +11,7 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(TORLUND_BUILD_DIR);
 
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
-Run run(const QString &program, const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    Run result;
-    result.finished = process.waitForFinished(240000);
-    if (!result.finished)
-        process.kill();
-    process.waitForFinished();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
-}
 
 } // namespace
 
@@ -84,3 +63,4 @@ void TestPackage::lintianFindsNothingWrong()
 
 QTEST_GUILESS_MAIN(TestPackage)
 #include "test_package.moc"
+#include "processrun.h"
