@@ -4,7 +4,8 @@
 // Properties: a request is taken or refused with a reason that fits on one
 // reply line; a Send carries 16 data bits; a path is absolute, without NUL
 // or line end, and a client's line for it reads back as the same path; a
-// reply that parses is OK or carries a positive code.
+// reply that parses is OK or carries a positive code; an event that parses
+// is written back as one line that reads as the same event.
 #include "control/channelprotocol.h"
 #include "fuzzsupport.h"
 
@@ -46,5 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reply->ok)
             Channel::parseStatus(reply->text);
     }
+
+    if (const std::optional<Channel::Event> event = Channel::parseEvent(bytes)) {
+        const QByteArray line = Channel::eventLine(*event);
+        FUZZ_CHECK(line.count('\n') == 1 && line.endsWith('\n'), shown(bytes));
+        const std::optional<Channel::Event> back = Channel::parseEvent(line);
+        FUZZ_CHECK(back && back->kind == event->kind && back->text == event->text && back->pane == event->pane
+                       && back->paneState == event->paneState && back->on == event->on,
+                   shown(bytes));
+    }
+    if (const std::optional<Channel::Reply> reply = Channel::parseReply(bytes); reply && reply->ok)
+        Channel::parseTimersText(reply->text);
     return 0;
 }

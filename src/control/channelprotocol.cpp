@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+
 namespace Channel {
 
 namespace {
@@ -86,6 +89,25 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
                                              : Request::Kind::Quit;
         return request;
     }
+    if (keyword == "WATCH") {
+        if (!argument.trimmed().isEmpty()) {
+            *error = tr("WATCH takes nothing after it");
+            return std::nullopt;
+        }
+        request.kind = Request::Kind::Watch;
+        return request;
+    }
+    if (keyword == "TIMERS") {
+        const QByteArray action = argument.trimmed().toUpper();
+        if (action == "ON" || action == "OFF" || action == "RELOAD") {
+            request.kind = action == "ON"    ? Request::Kind::TimersOn
+                           : action == "OFF" ? Request::Kind::TimersOff
+                                             : Request::Kind::TimersReload;
+            return request;
+        }
+        *error = tr("TIMERS takes ON, OFF or RELOAD");
+        return std::nullopt;
+    }
     if (keyword == "SEND") {
         const QStringList words = QString::fromUtf8(argument).split(u' ', Qt::SkipEmptyParts);
         const std::optional<QString> dataBits = SendCommand::dataBits(words, error);
@@ -107,7 +129,7 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
     if (text.trimmed().isEmpty())
         *error = tr("empty request");
     else
-        *error = tr("unknown request %1 (HELLO, SEND, PLAY, QUEUE, STATUS or QUIT)")
+        *error = tr("unknown request %1 (HELLO, SEND, PLAY, QUEUE, STATUS, TIMERS, WATCH or QUIT)")
                      .arg(QString::fromUtf8(keyword.left(40)));
     return std::nullopt;
 }
@@ -132,6 +154,21 @@ QByteArray queueLine(const QByteArray &path)
 QByteArray statusLine()
 {
     return "STATUS\n";
+}
+
+QByteArray timersLine(bool on)
+{
+    return on ? "TIMERS ON\n" : "TIMERS OFF\n";
+}
+
+QByteArray reloadLine()
+{
+    return "TIMERS RELOAD\n";
+}
+
+QByteArray watchLine()
+{
+    return "WATCH\n";
 }
 
 QByteArray okLine(const QString &text)
@@ -205,6 +242,175 @@ std::optional<Status> parseStatus(const QString &text)
     if (found < 4)
         return std::nullopt;
     return status;
+}
+
+QString timersText(const TimersState &state)
+{
+    QStringList set;
+    for (const int entry : state.set)
+        set << (entry == PaneCount - 1 ? QStringLiteral("loop") : QString::number(entry + 1));
+    return QStringLiteral("timers=%1 set=%2")
+        .arg(state.on ? QStringLiteral("on") : QStringLiteral("off"),
+             set.isEmpty() ? QStringLiteral("-") : set.join(u','));
+}
+
+std::optional<TimersState> parseTimersText(const QString &text)
+{
+    const QStringList fields = text.split(u' ', Qt::SkipEmptyParts);
+    if (fields.isEmpty() || (fields[0] != u"timers=on" && fields[0] != u"timers=off"))
+        return std::nullopt;
+    TimersState state;
+    state.on = fields[0] == u"timers=on";
+    if (fields.size() < 2)
+        return state;
+    if (!fields[1].startsWith(u"set="))
+        return std::nullopt;
+    const QString list = fields[1].mid(4);
+    if (list == u"-")
+        return state;
+    for (const QString &entry : list.split(u',')) {
+        bool isNumber = false;
+        const int number = entry.toInt(&isNumber);
+        if (entry == u"loop")
+            state.set << PaneCount - 1;
+        else if (isNumber && number >= 1 && number < PaneCount)
+            state.set << number - 1;
+        else
+            return std::nullopt;
+    }
+    return state;
+}
+
+namespace {
+
+constexpr std::array<const char *, 4> kPaneStates{"set", "notset", "running", "ended"};
+
+QByteArray escaped(const QString &text)
+{
+    QByteArray bytes;
+    const QByteArray utf8 = text.toUtf8();
+    bytes.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (c == '\\')
+            bytes += "\\\\";
+        else if (c == '\r')
+            bytes += "\\r";
+        else if (c == '\n')
+            bytes += "\\n";
+        else
+            bytes += c;
+    }
+    return bytes;
+}
+
+QString unescaped(const QByteArray &bytes)
+{
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\\' || i + 1 == bytes.size()) {
+            text += bytes[i];
+            continue;
+        }
+        const char next = bytes[++i];
+        text += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+    }
+    return QString::fromUtf8(text);
+}
+
+QByteArray onOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+std::optional<bool> parseOnOff(const QByteArray &word)
+{
+    if (word == "on")
+        return true;
+    if (word == "off")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray eventLine(const Event &event)
+{
+    QByteArray line("EVENT ");
+    switch (event.kind) {
+    case Event::Kind::Frame:
+        line += "FRAME " + event.text.toLatin1();
+        break;
+    case Event::Kind::Log:
+        line += "LOG " + escaped(event.text);
+        break;
+    case Event::Kind::Pane:
+        line += "PANE " + QByteArray::number(event.pane) + ' ' + kPaneStates.at(std::size_t(event.paneState)) + ' '
+                + escaped(event.text);
+        break;
+    case Event::Kind::Master:
+        line += "MASTER " + onOff(event.on);
+        break;
+    case Event::Kind::Running:
+        line += "RUNNING " + onOff(event.on);
+        break;
+    case Event::Kind::Light:
+        line += "LIGHT " + onOff(event.on);
+        break;
+    }
+    return line + '\n';
+}
+
+std::optional<Event> parseEvent(const QByteArray &line)
+{
+    const QByteArray text = withoutLineEnd(line);
+    if (!text.startsWith("EVENT "))
+        return std::nullopt;
+    const QByteArray body = text.mid(6);
+    const qsizetype space = body.indexOf(' ');
+    const QByteArray kind = space < 0 ? body : body.left(space);
+    const QByteArray rest = space < 0 ? QByteArray() : body.mid(space + 1);
+
+    Event event;
+    if (kind == "FRAME") {
+        if (rest.size() != 16 || rest.count('0') + rest.count('1') != 16)
+            return std::nullopt;
+        event.kind = Event::Kind::Frame;
+        event.text = QString::fromLatin1(rest);
+        return event;
+    }
+    if (kind == "LOG") {
+        event.kind = Event::Kind::Log;
+        event.text = unescaped(rest);
+        return event;
+    }
+    if (kind == "PANE") {
+        // N STATE TEXT, the text possibly empty.
+        const QList<QByteArray> words = rest.split(' ');
+        bool isNumber = false;
+        event.pane = words.value(0).toInt(&isNumber);
+        const auto state = std::find(kPaneStates.begin(), kPaneStates.end(), words.value(1));
+        if (words.size() < 2 || !isNumber || event.pane < 0 || event.pane >= PaneCount || state == kPaneStates.end())
+            return std::nullopt;
+        event.kind = Event::Kind::Pane;
+        event.paneState = Event::PaneState(state - kPaneStates.begin());
+        const qsizetype textStart = words[0].size() + 1 + words[1].size() + 1;
+        event.text = unescaped(rest.mid(textStart));
+        return event;
+    }
+    const std::optional<bool> on = parseOnOff(rest);
+    if (!on)
+        return std::nullopt;
+    event.on = *on;
+    if (kind == "MASTER")
+        event.kind = Event::Kind::Master;
+    else if (kind == "RUNNING")
+        event.kind = Event::Kind::Running;
+    else if (kind == "LIGHT")
+        event.kind = Event::Kind::Light;
+    else
+        return std::nullopt;
+    return event;
 }
 
 } // namespace Channel

@@ -25,7 +25,7 @@ bool macroExists(const QString &path)
 TimerScheduler::TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &sender, Waiter &waiter,
                                const TimerClock &clock, EventSounds &sounds, const SettingsStore &settings,
                                QObject *parent)
-    : QObject(parent)
+    : TimerControl(parent)
     , m_table(table)
     , m_log(log)
     , m_sender(sender)

@@ -2,6 +2,7 @@
 
 #include "macros/macroplayer.h"
 #include "timers/firingrule.h"
+#include "timers/timercontrol.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +27,7 @@ struct TimerEntry;
 // A tick is never handled again while its previous one is still running.
 // The sources are children named as the timers window's controls were:
 // "Timer1" (the clock), "Tmr0" to "Tmr5" (Timer 1 to 6), "Tmr6" (the loop).
-class TimerScheduler final : public QObject
+class TimerScheduler final : public TimerControl
 {
     Q_OBJECT
 
@@ -44,9 +45,9 @@ public:
     // "1" Monday to Friday, "0" on Saturday and Sunday.
     QString dayFlag() const { return m_dayFlag; }
 
-    bool masterOn() const { return m_masterOn; }
+    bool masterOn() const override { return m_masterOn; }
     // Starts or stops Timer 1 to 6 and logs "Master Timer Enabled/Disabled".
-    void setMasterOn(bool on);
+    void setMasterOn(bool on) override;
 
     // One tick of each source, for the timers and for tests. A start-time
     // timer's tick does nothing while the master switch is off, the loop's
@@ -58,22 +59,13 @@ public:
     // Plays a macro once with the timer player (a double-click in the timers
     // window's list): every command with the command sound, no log entries;
     // a play that stops short is announced by listPlayFailed.
-    void playFromList(const QString &macroName);
+    void playFromList(const QString &macroName) override;
 
     // For unloading: stops every source for good and ends a running loop
     // before its next command. Needed before the application quits, because
     // a quitting application's waits return at once and the loop would never
     // end by itself.
-    void stop();
-
-Q_SIGNALS:
-    void masterChanged(bool on);
-    // The indicator light of a run, and of the loop's passes while "Flash" is on.
-    void indicatorChanged(bool lit);
-    // The main window's blinking "Timer Running" label.
-    void timerRunningChanged(bool running);
-    // For the user, once: a macro played from the timers window's list stopped short.
-    void listPlayFailed(const QString &message);
+    void stop() override;
 
 private:
     // The run a start-time timer made last, so it runs once per run and

@@ -19,6 +19,11 @@ private Q_SLOTS:
     void replies_data();
     void replies();
     void statusRoundTrips();
+    void timersStateRoundTrips();
+    void eventsRoundTrip_data();
+    void eventsRoundTrip();
+    void malformedEventsAreNoEvents_data();
+    void malformedEventsAreNoEvents();
 };
 
 void TestChannelProtocol::requests_data()
@@ -42,6 +47,12 @@ void TestChannelProtocol::requests_data()
         << QByteArray("/home/u/my evening \xe9.cro ");
     QTest::newRow("queue with a path") << QByteArray("QUEUE /x.cro\n") << queue << QString() << QByteArray("/x.cro");
     QTest::newRow("queue without one: only be there") << QByteArray("QUEUE\n") << queue << QString() << QByteArray();
+    QTest::newRow("timers on") << QByteArray("TIMERS ON\n") << int(Request::Kind::TimersOn) << QString() << QByteArray();
+    QTest::newRow("timers off in any case") << QByteArray("timers off\r\n") << int(Request::Kind::TimersOff)
+                                            << QString() << QByteArray();
+    QTest::newRow("timers reload") << QByteArray("TIMERS RELOAD\n") << int(Request::Kind::TimersReload) << QString()
+                                   << QByteArray();
+    QTest::newRow("watch") << QByteArray("WATCH\n") << int(Request::Kind::Watch) << QString() << QByteArray();
 }
 
 void TestChannelProtocol::requests()
@@ -75,6 +86,9 @@ void TestChannelProtocol::badRequestsSayWhy_data()
     QTest::newRow("play without path") << QByteArray("PLAY\n") << QStringLiteral("absolute");
     QTest::newRow("NUL would cut the name") << QByteArray("PLAY /a\0b\n", 10) << QStringLiteral("absolute");
     QTest::newRow("status with words") << QByteArray("STATUS all\n") << QStringLiteral("STATUS");
+    QTest::newRow("timers without action") << QByteArray("TIMERS\n") << QStringLiteral("RELOAD");
+    QTest::newRow("timers with another word") << QByteArray("TIMERS toggle\n") << QStringLiteral("ON, OFF");
+    QTest::newRow("watch with words") << QByteArray("WATCH frames\n") << QStringLiteral("WATCH");
 }
 
 void TestChannelProtocol::badRequestsSayWhy()
@@ -103,6 +117,10 @@ void TestChannelProtocol::clientLinesReadBackAsTheirRequest()
     QCOMPARE(queue->kind, Request::Kind::Queue);
     QVERIFY(queue->path.isEmpty());
     QCOMPARE(Channel::parseRequest(Channel::statusLine(), nullptr)->kind, Request::Kind::Status);
+    QCOMPARE(Channel::parseRequest(Channel::timersLine(true), nullptr)->kind, Request::Kind::TimersOn);
+    QCOMPARE(Channel::parseRequest(Channel::timersLine(false), nullptr)->kind, Request::Kind::TimersOff);
+    QCOMPARE(Channel::parseRequest(Channel::reloadLine(), nullptr)->kind, Request::Kind::TimersReload);
+    QCOMPARE(Channel::parseRequest(Channel::watchLine(), nullptr)->kind, Request::Kind::Watch);
 }
 
 void TestChannelProtocol::pathsThatCannotTravelAreNotSent()
@@ -165,6 +183,93 @@ void TestChannelProtocol::statusRoundTrips()
     QCOMPARE(back->timersOn, true);
     QCOMPARE(back->playing, 2);
     QVERIFY(!Channel::parseStatus(QStringLiteral("port=sim state=open")));
+}
+
+void TestChannelProtocol::timersStateRoundTrips()
+{
+    using Channel::TimersState;
+    for (const TimersState &state : {TimersState{true, {0, 2, 6}}, TimersState{false, {}}, TimersState{true, {5}}}) {
+        const QString text = Channel::timersText(state);
+        const std::optional<TimersState> back = Channel::parseTimersText(Channel::parseReply(Channel::okLine(text))->text);
+        QVERIFY2(back, qPrintable(text));
+        QCOMPARE(back->on, state.on);
+        QCOMPARE(back->set, state.set);
+    }
+    QCOMPARE(Channel::timersText({true, {0, 2, 6}}), QStringLiteral("timers=on set=1,3,loop"));
+    QCOMPARE(Channel::timersText({false, {}}), QStringLiteral("timers=off set=-"));
+    for (const char *bad : {"", "timers=maybe", "timers=on set=0", "timers=on set=7", "timers=on list=1"})
+        QVERIFY2(!Channel::parseTimersText(QString::fromLatin1(bad)), bad);
+}
+
+void TestChannelProtocol::eventsRoundTrip_data()
+{
+    using Channel::Event;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pane");
+    QTest::addColumn<int>("paneState");
+    QTest::addColumn<bool>("on");
+
+    QTest::newRow("frame") << int(Event::Kind::Frame) << QStringLiteral("0110000000000000") << 0 << 0 << false;
+    QTest::newRow("log piece with its line breaks and a backslash")
+        << int(Event::Kind::Log) << QStringLiteral("\r\n=== Timer 1 ===\r\nC:\\macros\\porch.cro \u00e9\r\n") << 0 << 0
+        << false;
+    QTest::newRow("log text that looks escaped stays as it was")
+        << int(Event::Kind::Log) << QStringLiteral("a \\n is no line break\\") << 0 << 0 << false;
+    QTest::newRow("pane with blanks") << int(Event::Kind::Pane) << QStringLiteral("Set for 18:30:00  porch.cro") << 6
+                                      << int(Event::PaneState::Running) << false;
+    QTest::newRow("empty pane") << int(Event::Kind::Pane) << QString() << 0 << int(Event::PaneState::NotSet) << false;
+    QTest::newRow("master on") << int(Event::Kind::Master) << QString() << 0 << 0 << true;
+    QTest::newRow("running off") << int(Event::Kind::Running) << QString() << 0 << 0 << false;
+    QTest::newRow("light on") << int(Event::Kind::Light) << QString() << 0 << 0 << true;
+}
+
+void TestChannelProtocol::eventsRoundTrip()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, pane);
+    QFETCH(int, paneState);
+    QFETCH(bool, on);
+
+    Channel::Event event;
+    event.kind = Channel::Event::Kind(kind);
+    event.text = text;
+    event.pane = pane;
+    event.paneState = Channel::Event::PaneState(paneState);
+    event.on = on;
+    const QByteArray line = Channel::eventLine(event);
+    // One line, which no client takes for a reply.
+    QCOMPARE(line.count('\n'), 1);
+    QVERIFY(!line.contains('\r'));
+    QVERIFY(!Channel::parseReply(line));
+    const std::optional<Channel::Event> back = Channel::parseEvent(line);
+    QVERIFY2(back, line.constData());
+    QCOMPARE(int(back->kind), kind);
+    QCOMPARE(back->text, text);
+    QCOMPARE(back->pane, pane);
+    QCOMPARE(int(back->paneState), paneState);
+    QCOMPARE(back->on, on);
+}
+
+void TestChannelProtocol::malformedEventsAreNoEvents_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a reply") << QByteArray("OK\n");
+    QTest::newRow("unknown kind") << QByteArray("EVENT SMOKE on\n");
+    QTest::newRow("short frame") << QByteArray("EVENT FRAME 0110\n");
+    QTest::newRow("frame of letters") << QByteArray("EVENT FRAME 01100000000000ab\n");
+    QTest::newRow("pane out of range") << QByteArray("EVENT PANE 7 set x\n");
+    QTest::newRow("pane without state") << QByteArray("EVENT PANE 1\n");
+    QTest::newRow("pane with unknown state") << QByteArray("EVENT PANE 1 blue x\n");
+    QTest::newRow("master maybe") << QByteArray("EVENT MASTER maybe\n");
+    QTest::newRow("bare event") << QByteArray("EVENT\n");
+}
+
+void TestChannelProtocol::malformedEventsAreNoEvents()
+{
+    QFETCH(QByteArray, line);
+    QVERIFY(!Channel::parseEvent(line));
 }
 
 QTEST_GUILESS_MAIN(TestChannelProtocol)

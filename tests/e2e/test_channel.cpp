@@ -208,7 +208,7 @@ void TestChannel::scriptsSpeakTheChannel()
     Fixture f;
     QVERIFY(f.startTrb());
 
-    QVERIFY(f.ask("HELLO\n").startsWith("OK torlund-channel 1 trb "));
+    QVERIFY(f.ask("HELLO\n").startsWith("OK torlund-channel 2 trb "));
     QVERIFY(f.ask("hello\r\n").trimmed().endsWith("window"));
     const std::optional<Channel::Reply> status = Channel::parseReply(f.ask("STATUS\n"));
     QVERIFY(status && status->ok);

@@ -16,7 +16,7 @@
 #include "timers/timerfiles.h"
 #include "timers/timerlog.h"
 #include "timers/timerlogfile.h"
-#include "timers/timerscheduler.h"
+#include "timers/timercontrol.h"
 #include "timers/timertable.h"
 
 #include <QCheckBox>
@@ -44,7 +44,7 @@ TimersWindow::TimersWindow(const TimersWindowServices &services, QWidget *parent
 {
     setObjectName(QStringLiteral("FrmTimers"));
     build();
-    connect(&m_services.scheduler, &TimerScheduler::masterChanged, this, &TimersWindow::showMaster);
+    connect(&m_services.timers, &TimerControl::masterChanged, this, &TimersWindow::showMaster);
     m_clockTimer.setInterval(kClockMs);
     connect(&m_clockTimer, &QTimer::timeout, this, &TimersWindow::showClock);
     // TRB loaded the table and wrote the panes as it started, and its timers
@@ -100,7 +100,7 @@ QWidget *TimersWindow::buildLeft()
     m_files->setAccessibleName(tr("Macro files"));
     m_files->setFixedHeight(m_files->fontMetrics().height() * kListLines);
     connect(m_files, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { m_services.scheduler.playFromList(item->text()); });
+            [this](QListWidgetItem *item) { m_services.timers.playFromList(item->text()); });
     column->addWidget(m_files);
 
     QPushButton *refresh = namedButton(panel, "cmdRefresh", tr("Refresh"), tr("Refresh macro list"));
@@ -193,7 +193,7 @@ QWidget *TimersWindow::buildBottom()
     // Toggled, not clicked, so that the keyboard and assistive tools switch
     // the timers too; showing the switch toggles the button to its state.
     connect(m_master, &QPushButton::toggled, this, [this](bool on) {
-        if (on != m_services.scheduler.masterOn())
+        if (on != m_services.timers.masterOn())
             masterClicked(on);
     });
     m_manual = new QCheckBox(tr("Allow Manual"), panel);
@@ -264,7 +264,7 @@ void TimersWindow::showLoaded()
     refreshList();
     // The master switch sets its captions when it changes; one already on was
     // switched on as TRB started, before this window was first wanted.
-    const bool masterOn = m_services.scheduler.masterOn();
+    const bool masterOn = m_services.timers.masterOn();
     showMasterButton(masterOn);
     setWindowTitle(masterOn ? EnabledCaption : Caption);
     m_services.table.setTimersChanged(false);
@@ -376,8 +376,8 @@ void TimersWindow::clearRow(int index)
 
 void TimersWindow::masterClicked(bool on)
 {
-    m_services.scheduler.setMasterOn(on);
-    showMaster(m_services.scheduler.masterOn());
+    m_services.timers.setMasterOn(on);
+    showMaster(m_services.timers.masterOn());
     if (isVisible())
         activateWindow();
 }
@@ -420,16 +420,16 @@ bool TimersWindow::closeAndSave()
 void TimersWindow::exitAndDiscard()
 {
     clickSoundIfVisible();
-    const bool masterWasOn = m_services.scheduler.masterOn();
+    const bool masterWasOn = m_services.timers.masterOn();
     if (masterWasOn) {
-        m_services.scheduler.setMasterOn(false);
+        m_services.timers.setMasterOn(false);
         showMaster(false);
     }
     if (!unloadFor(Ending::Discard)) {
         // The user stays with the changes: the timers run as they did.
         if (masterWasOn) {
-            m_services.scheduler.setMasterOn(true);
-            showMaster(m_services.scheduler.masterOn());
+            m_services.timers.setMasterOn(true);
+            showMaster(m_services.timers.masterOn());
         }
         return;
     }
@@ -437,8 +437,8 @@ void TimersWindow::exitAndDiscard()
     // timers come back on if they were.
     reload();
     if (masterWasOn) {
-        m_services.scheduler.setMasterOn(true);
-        showMaster(m_services.scheduler.masterOn());
+        m_services.timers.setMasterOn(true);
+        showMaster(m_services.timers.masterOn());
     }
 }
 
@@ -541,7 +541,7 @@ void TimersWindow::savePosition()
 
 void TimersWindow::showClock()
 {
-    m_clock->setText(m_services.scheduler.clockText());
+    m_clock->setText(TimeText::clockText(m_services.clock.now().time()));
 }
 
 void TimersWindow::clickSound()

@@ -27,14 +27,14 @@ class TimerClock;
 class TimerInfoWindow;
 class TimerLog;
 class TimerOptionsPanel;
-class TimerScheduler;
+class TimerControl;
 class UserMessages;
 
 // What the timers window uses of the rest of TRB for the whole run.
 struct TimersWindowServices
 {
     TimerTable &table;
-    TimerScheduler &scheduler;
+    TimerControl &timers;
     TimerLog &log;
     const TimerClock &clock;
     EventSounds &sounds;
