@@ -40,6 +40,12 @@ std::optional<QByteArray> macroPath(const QByteArray &rest, bool emptyAllowed, Q
     return path;
 }
 
+// A frame's 16 data bits as they are, for what words cannot say (a macro's stored bits).
+bool isDataBits(const QString &word)
+{
+    return word.size() == 16 && word.count(u'0') + word.count(u'1') == 16;
+}
+
 const char *stateName(Status::PortState state)
 {
     switch (state) {
@@ -110,7 +116,8 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error)
     }
     if (keyword == "SEND") {
         const QStringList words = QString::fromUtf8(argument).split(u' ', Qt::SkipEmptyParts);
-        const std::optional<QString> dataBits = SendCommand::dataBits(words, error);
+        const std::optional<QString> dataBits =
+            words.size() == 1 && isDataBits(words.first()) ? words.first() : SendCommand::dataBits(words, error);
         if (!dataBits)
             return std::nullopt;
         request.kind = Request::Kind::Send;
@@ -139,6 +146,11 @@ QByteArray sendLine(const QString &words)
     if (words.contains(u'\n') || words.contains(u'\r'))
         return {};
     return "SEND " + words.toUtf8() + '\n';
+}
+
+QByteArray sendBitsLine(QStringView dataBits)
+{
+    return "SEND " + dataBits.toLatin1() + '\n';
 }
 
 QByteArray playLine(const QByteArray &path)

@@ -13,6 +13,7 @@
 //   HELLO                     -> OK torlund-channel 2 trb VERSION window|service
 //   SEND HOUSE UNIT ACTION    -> once the frame went out
 //   SEND HOUSE ACTION
+//   SEND BITS                 -> BITS: the frame's 16 data bits, as 0 and 1
 //   PLAY PATH                 -> once the macro has played to its end
 //   QUEUE [PATH]              -> at once; played as "trb MACRO-FILE" plays it
 //   STATUS                    -> OK port=DEVICE state=open|closed|failed timers=on|off playing=N
@@ -64,6 +65,7 @@ std::optional<Request> parseRequest(const QByteArray &line, QString *error);
 
 // The lines a client sends; empty when the path cannot travel on a line.
 QByteArray sendLine(const QString &words);
+QByteArray sendBitsLine(QStringView dataBits);
 QByteArray playLine(const QByteArray &path);
 QByteArray queueLine(const QByteArray &path);
 QByteArray statusLine();

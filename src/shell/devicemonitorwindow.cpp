@@ -137,6 +137,8 @@ void DeviceMonitorWindow::showPortState()
         text = tr("Port not answering: %1. Nothing is sent until the port is set up again.").arg(m_port.lineFailure());
     else if (!m_port.isOpen())
         text = tr("Port: none open; nothing is sent.");
+    else if (m_port.relayed())
+        text = tr("Port: %1, held by TRB's service; shown here is what its device received").arg(m_port.deviceName());
     else if (m_port.simulated())
         text = tr("Port: the simulated FireCracker");
     else

@@ -1,5 +1,6 @@
 #include "firecrackerport.h"
 
+#include "x10/framerelay.h"
 #include "x10/linesignaller.h"
 #include "x10/portholder.h"
 #include "x10/serialcontrollines.h"
@@ -121,7 +122,7 @@ bool FireCrackerPort::open(const QString &portText)
 
 void FireCrackerPort::close()
 {
-    const bool changed = m_lines || linesFailed();
+    const bool changed = m_lines || m_relay || linesFailed();
     releaseLines();
     m_lineFailure.clear();
     if (changed)
@@ -130,6 +131,7 @@ void FireCrackerPort::close()
 
 void FireCrackerPort::releaseLines()
 {
+    m_relay = nullptr;
     m_lines = nullptr;
     m_ownedLines.reset();
 }
@@ -146,6 +148,14 @@ void FireCrackerPort::attach(std::unique_ptr<ControlLines> lines, const QString 
     enterStandby(*m_lines);
     if (checkLines())
         m_pacer.holdState();
+    Q_EMIT stateChanged();
+}
+
+void FireCrackerPort::relayTo(FrameRelay &relay, const QString &deviceName)
+{
+    close();
+    m_deviceName = deviceName;
+    m_relay = &relay;
     Q_EMIT stateChanged();
 }
 
@@ -206,6 +216,11 @@ void FireCrackerPort::deliver(Transmission kind, QStringView bits)
 
 void FireCrackerPort::transmit(Transmission kind, QStringView bits)
 {
+    if (m_relay) {
+        if (kind == Transmission::Command)
+            relayCommand(bits);
+        return;
+    }
     switch (kind) {
     case Transmission::Frame:
         sendFrame(bits);
@@ -235,6 +250,16 @@ void FireCrackerPort::sendCommand(QStringView dataBits)
         if (m_lines)
             Q_EMIT dataBitsSent(sent);
     }
+}
+
+void FireCrackerPort::relayCommand(QStringView dataBits)
+{
+    const std::optional<QString> failure = m_relay->relayDataBits(dataBits);
+    if (!failure)
+        return;
+    m_relay = nullptr;
+    m_lineFailure = *failure;
+    Q_EMIT stateChanged();
 }
 
 void FireCrackerPort::sendFrame(QStringView bits)

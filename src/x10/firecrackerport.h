@@ -14,6 +14,7 @@
 #include <optional>
 
 class ControlLines;
+class FrameRelay;
 class LinePacer;
 class Waiter;
 
@@ -48,7 +49,14 @@ public:
     // The device name goes into what the port says of them.
     void attach(std::unique_ptr<ControlLines> lines, const QString &deviceName = {});
 
-    bool isOpen() const { return m_lines != nullptr; }
+    // Commands go to the process that owns the device, frame by frame; the
+    // patterns around them stay with that owner. Open until closed or the
+    // relay fails, which makes it a failed port without lineChangeFailed:
+    // the relay tells its own owner.
+    void relayTo(FrameRelay &relay, const QString &deviceName);
+    bool relayed() const { return m_relay != nullptr; }
+
+    bool isOpen() const { return m_lines != nullptr || m_relay != nullptr; }
     QString failureMessage() const { return m_failureMessage; }
     // The device the port was last opened on: a path, or "sim".
     QString deviceName() const { return m_deviceName; }
@@ -101,6 +109,7 @@ private:
     void deliver(Transmission kind, QStringView bits);
     void transmit(Transmission kind, QStringView bits);
     void sendCommand(QStringView dataBits);
+    void relayCommand(QStringView dataBits);
     void sendFrame(QStringView bits);
     void keepGap();
     // True when the lines took every change so far.
@@ -112,6 +121,7 @@ private:
     SimulatedFireCracker m_simulator;
     std::unique_ptr<ControlLines> m_ownedLines;
     ControlLines *m_lines = nullptr;
+    FrameRelay *m_relay = nullptr;
     QString m_deviceName;
     QString m_failureMessage;
     QString m_lineFailure;

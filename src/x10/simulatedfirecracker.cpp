@@ -72,6 +72,17 @@ std::optional<DecodedCommand> SimulatedFireCracker::decodeDataBits(QStringView d
     return command;
 }
 
+void SimulatedFireCracker::receiveDataBits(QStringView dataBits)
+{
+    const std::optional<DecodedCommand> command = decodeDataBits(dataBits);
+    if (!command) {
+        Q_EMIT malformedFrame(dataBits.toString(), tr("unknown house or function byte"));
+        return;
+    }
+    applyCommand(*command);
+    Q_EMIT commandDecoded(*command);
+}
+
 void SimulatedFireCracker::setRts(bool on)
 {
     m_rts = on;

@@ -32,6 +32,9 @@ public:
     // decodes a frame; nothing for a byte it does not know.
     static std::optional<DecodedCommand> decodeDataBits(QStringView dataBits);
 
+    // A command another process's device received, taken as if this one had.
+    void receiveDataBits(QStringView dataBits);
+
     void setRts(bool on) override;
     void setDtr(bool on) override;
 

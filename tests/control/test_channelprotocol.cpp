@@ -42,6 +42,8 @@ void TestChannelProtocol::requests_data()
     QTest::newRow("send words in any case, extra blanks")
         << QByteArray("send  a 1   on\n") << send << QStringLiteral("a 1 on") << QByteArray();
     QTest::newRow("send to a house code") << QByteArray("SEND C dim\n") << send << QStringLiteral("C dim") << QByteArray();
+    QTest::newRow("send a frame's own bits") << Channel::sendBitsLine(u"0110000000000000") << send
+                                             << QStringLiteral("A 1 on") << QByteArray();
     QTest::newRow("play keeps blanks and bytes of the name")
         << QByteArray("PLAY /home/u/my evening \xe9.cro \n") << play << QString()
         << QByteArray("/home/u/my evening \xe9.cro ");
@@ -82,6 +84,8 @@ void TestChannelProtocol::badRequestsSayWhy_data()
     QTest::newRow("bad unit") << QByteArray("SEND A 17 on\n") << QStringLiteral("17");
     QTest::newRow("bad action") << QByteArray("SEND A 1 toggle\n") << QStringLiteral("toggle");
     QTest::newRow("send without words") << QByteArray("SEND\n") << QString();
+    QTest::newRow("bits one short") << QByteArray("SEND 011000000000000\n") << QStringLiteral("HOUSE UNIT ACTION");
+    QTest::newRow("bits and more") << QByteArray("SEND 0110000000000000 on\n") << QStringLiteral("0110000000000000");
     QTest::newRow("relative path") << QByteArray("PLAY evening.cro\n") << QStringLiteral("absolute");
     QTest::newRow("play without path") << QByteArray("PLAY\n") << QStringLiteral("absolute");
     QTest::newRow("NUL would cut the name") << QByteArray("PLAY /a\0b\n", 10) << QStringLiteral("absolute");
