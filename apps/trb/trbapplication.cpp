@@ -2,6 +2,8 @@
 
 #include "control/commandchannel.h"
 #include "control/portcommands.h"
+#include "control/servicelink.h"
+#include "control/servicetimers.h"
 #include "groups/grouprecorder.h"
 #include "groups/groupswitch.h"
 #include "groups/gui/delaydialog.h"
@@ -70,6 +72,11 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     , m_timerClock(environment.timerClock ? *environment.timerClock : m_systemClock)
 {
     m_port.setDelivery(Delivery::fromSettings(m_settings));
+    if (attached()) {
+        // The service takes the user's scripts; this window is one of them.
+        attachToService();
+        return;
+    }
     if (!m_instanceServer) {
         m_ownInstanceServer = std::make_unique<InstanceServer>(m_settings);
         m_instanceServer = m_ownInstanceServer.get();
@@ -88,6 +95,35 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
 
 TrbApplication::~TrbApplication() = default;
 
+void TrbApplication::attachToService()
+{
+    ServiceLink &service = *m_environment.service;
+    // Every command of this window goes to the service, which owns the device.
+    m_port.relayTo(service, service.initialStatus().port);
+    // This window's Virtual FireCracker shows what the service's device received.
+    connect(&service, &ServiceLink::frameSent, this,
+            [this](const QString &dataBits) { m_port.simulator().receiveDataBits(dataBits); });
+    // Queued: the end is noticed in the middle of a send, which unwinds first.
+    connect(&service, &ServiceLink::ended, this, &TrbApplication::serviceEnded, Qt::QueuedConnection);
+}
+
+void TrbApplication::serviceEnded(const QString &why)
+{
+    if (std::exchange(m_serviceEndTold, true))
+        return;
+    QString text = why;
+    if (m_port.linesFailed())
+        text += QLatin1Char('\n') + tr("The last command was not sent: %1").arg(m_port.lineFailure());
+    text += QStringLiteral("\n\n")
+            + tr("This window sends nothing more and its timers are not run. Take over the port and the timers "
+                 "here? TRB starts again and owns the port as it does without the service.");
+    QWidget *parent = m_main && m_main->isVisible() ? m_main.get() : nullptr;
+    if (m_environment.messages.ask(parent, tr("TRB's service ended"), text, QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::Yes)
+        == QMessageBox::Yes)
+        Q_EMIT takeOverRequested();
+}
+
 void TrbApplication::echoSimulatedCommands()
 {
     // What the simulated FireCracker receives also goes to standard output,
@@ -104,7 +140,7 @@ void TrbApplication::echoSimulatedCommands()
 void TrbApplication::start()
 {
     // Before anything else: a TRB that is starting already takes hand-overs.
-    if (!m_instanceServer->isListening()
+    if (!attached() && !m_instanceServer->isListening()
         && m_instanceServer->listen() == InstanceServer::ListenResult::OtherInstanceRunning) {
         // Another TRB came first: it stays, this one ends.
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -174,6 +210,9 @@ void TrbApplication::buildMainState()
 {
     m_unitPanel = std::make_unique<UnitPanel>(m_port, m_row->database());
     m_preferences = std::make_unique<MainPreferences>(*m_row, m_sounds);
+    // The Timers toggle shows the service's switch, whatever was stored.
+    if (attached())
+        m_preferences->setTimersOn(m_environment.service->initialStatus().timersOn);
     m_tray = std::make_unique<TrayIcon>(*m_preferences, m_sounds, m_environment.trayAvailable);
 }
 
@@ -215,7 +254,7 @@ void TrbApplication::buildMainWindow()
 void TrbApplication::loadMainWindow()
 {
     buildMainWindow();
-    if (m_port.simulated())
+    if (m_port.simulated() || (m_port.relayed() && m_port.deviceName() == FireCrackerPort::SimulatedName))
         showMonitor();
     becomeReady();
 }
@@ -471,13 +510,24 @@ void TrbApplication::delayedGroup(int index)
 void TrbApplication::buildTimers()
 {
     m_timerTable = std::make_unique<TimerTable>(m_environment.programFolder);
-    m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
-                                                   m_sounds, m_settings);
-    connect(m_scheduler.get(), &TimerScheduler::indicatorChanged, m_main.get(), &MainWindow::showIndicator);
-    connect(m_scheduler.get(), &TimerScheduler::timerRunningChanged, m_main.get(), &MainWindow::setTimerRunning);
-    connect(m_scheduler.get(), &TimerScheduler::listPlayFailed, this, [this](const QString &message) {
+    const auto tellFromTimers = [this](const QString &message) {
         m_environment.messages.inform(m_timers && m_timers->isVisible() ? m_timers.get() : nullptr, message);
-    });
+    };
+    if (attached()) {
+        // The service runs the timers; this window shows and edits them.
+        m_serviceTimers = std::make_unique<ServiceTimers>(
+            *m_environment.service, m_timerLog, m_environment.programFolder,
+            ServiceTimers::Player{m_port, m_waiter, m_sounds, m_settings},
+            m_environment.service->initialStatus().timersOn);
+        connect(m_serviceTimers.get(), &ServiceTimers::serviceRefused, this, tellFromTimers);
+    } else {
+        m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
+                                                       m_sounds, m_settings);
+    }
+    TimerControl &timers = timerControl();
+    connect(&timers, &TimerControl::indicatorChanged, m_main.get(), &MainWindow::showIndicator);
+    connect(&timers, &TimerControl::timerRunningChanged, m_main.get(), &MainWindow::setTimerRunning);
+    connect(&timers, &TimerControl::listPlayFailed, this, tellFromTimers);
 
     // The table and the panes are ready from the start; the windows that show
     // them are built when first asked for, which keeps start-up light.
@@ -485,9 +535,16 @@ void TrbApplication::buildTimers()
     m_timerLog.refreshTimerStatus(*m_timerTable);
     connect(m_main.get(), &MainWindow::timerLogRequested, this, [this] { timerStatus().open(); });
     // setMasterOn does nothing when the switch is already so, so these two cannot bounce.
-    connect(m_main.get(), &MainWindow::timersToggled, m_scheduler.get(), &TimerScheduler::setMasterOn);
-    connect(m_scheduler.get(), &TimerScheduler::masterChanged, m_main.get(), &MainWindow::setTimersOn);
+    connect(m_main.get(), &MainWindow::timersToggled, &timers, &TimerControl::setMasterOn);
+    connect(&timers, &TimerControl::masterChanged, m_main.get(), &MainWindow::setTimersOn);
     connect(m_main.get(), &MainWindow::timersWindowRequested, this, [this] { timersWindow().open(); });
+}
+
+TimerControl &TrbApplication::timerControl()
+{
+    if (m_serviceTimers)
+        return *m_serviceTimers;
+    return *m_scheduler;
 }
 
 TimerStatusWindow &TrbApplication::timerStatus()
@@ -510,7 +567,7 @@ TimersWindow &TrbApplication::timersWindow()
 {
     if (!m_timers) {
         m_timers = std::make_unique<TimersWindow>(
-            TimersWindowServices{*m_timerTable, *m_scheduler, m_timerLog, m_timerClock, m_sounds, m_settings,
+            TimersWindowServices{*m_timerTable, timerControl(), m_timerLog, m_timerClock, m_sounds, m_settings,
                                  m_environment.messages, m_environment.programFolder});
         connect(m_timers.get(), &TimersWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
         connect(m_timers.get(), &TimersWindow::logRequested, this, [this] { timerStatus().open(); });
@@ -519,6 +576,9 @@ TimersWindow &TrbApplication::timersWindow()
             if (!timerStatus().isVisible())
                 timerStatus().unload();
         });
+        if (m_serviceTimers)
+            connect(m_timers.get(), &TimersWindow::timersSaved, m_serviceTimers.get(),
+                    &ServiceTimers::takeUpSavedFiles);
         Tooltips::apply(m_timers.get(), m_preferences->tooltipsOn());
     }
     return *m_timers;
@@ -572,7 +632,20 @@ void TrbApplication::focusMainWindow()
 
 void TrbApplication::showPortSetup()
 {
-    portSetup()->openFromMenu();
+    if (!attached()) {
+        portSetup()->openFromMenu();
+        return;
+    }
+    // Another process holds the port: taking it is taking over.
+    if (m_environment.service->hasEnded()) {
+        m_serviceEndTold = false;
+        serviceEnded(tr("TRB's service has ended."));
+        return;
+    }
+    m_environment.messages.inform(
+        m_main.get(), tr("TRB's service owns the port (%1). To use another one, start the service with --port, "
+                         "or stop it (systemctl --user stop torlund) and set the port up in TRB's window.")
+                          .arg(m_port.deviceName()));
 }
 
 void TrbApplication::showMonitor()

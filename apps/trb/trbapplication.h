@@ -40,6 +40,9 @@ class MainWindow;
 class PauseDialog;
 class PortSetupWindow;
 class RunMacroWindow;
+class ServiceLink;
+class ServiceTimers;
+class TimerControl;
 class TimerScheduler;
 class TimerStatusWindow;
 class TimerTable;
@@ -77,6 +80,9 @@ public:
         // The hand-over server main made listen before anything else; null
         // makes TRB listen itself at the start.
         InstanceServer *instanceServer = nullptr;
+        // The service this window is attached to, which owns the port and
+        // runs the timers; null when this TRB owns them itself.
+        ServiceLink *service = nullptr;
     };
 
     explicit TrbApplication(const Environment &environment, QObject *parent = nullptr);
@@ -108,7 +114,10 @@ public:
     // Built on first use.
     TimersWindow &timersWindow();
     TimerStatusWindow &timerStatus();
+    // Null while attached to the service, whose timers run there.
     TimerScheduler *scheduler() const { return m_scheduler.get(); }
+    // The timers the windows work: this TRB's own or the service's.
+    TimerControl &timerControl();
     const TimerLog &timerLog() const { return m_timerLog; }
     // Plays a macro handed over from the command line or a later TRB, found
     // by the bytes of its path.
@@ -124,6 +133,9 @@ public:
 Q_SIGNALS:
     // The main window is loaded and shown (or hidden in the tray).
     void started();
+    // The service this window was attached to ended, and the user wants this
+    // TRB to own the port: once TRB has ended as Exit ends it, TRB starts anew.
+    void takeOverRequested();
 
 private:
     void echoSimulatedCommands();
@@ -153,6 +165,9 @@ private:
     // Tells the user, once, that a macro played from a window or handed over stopped short.
     void tellPlayFailure(const QString &path, const PlayOutcome &outcome);
     void focusMainWindow();
+    bool attached() const { return m_environment.service != nullptr; }
+    void attachToService();
+    void serviceEnded(const QString &why);
 
     Environment m_environment;
     IniSettingsStore m_iniSettings;
@@ -205,6 +220,8 @@ private:
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;
+    std::unique_ptr<ServiceTimers> m_serviceTimers;
+    bool m_serviceEndTold = false;
     std::unique_ptr<TimerStatusWindow> m_timerStatus;
     std::unique_ptr<TimersWindow> m_timers;
 };

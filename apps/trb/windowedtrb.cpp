@@ -5,6 +5,7 @@
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "control/handover.h"
+#include "control/servicelink.h"
 #include "platform/singleinstance.h"
 #include "platform/terminationsignals.h"
 #include "shell/databasedialog.h"
@@ -17,11 +18,15 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,41 +40,59 @@ QByteArray workingFolder()
     return QByteArray::fromStdString(std::filesystem::current_path(error).native());
 }
 
+// How a start goes on when another TRB may own the hand-over.
+struct FirstInstance
+{
+    // This start ends with it: the other TRB took the argument, or refused.
+    std::optional<int> exitCode;
+    // The other TRB is the service, to which this window attaches.
+    std::unique_ptr<ServiceLink> service;
+};
+
+FirstInstance attachToService(const InstanceServer &instances)
+{
+    QString error;
+    std::unique_ptr<ServiceLink> service = ServiceLink::attach(instances.runningInstanceName(), &error);
+    if (service)
+        return {std::nullopt, std::move(service)};
+    const QString message =
+        QObject::tr("TRB is running without windows for this user (trb --service), and this window cannot work "
+                    "through it: %1\nSend commands with trb --send and trb --play, or stop the service "
+                    "(systemctl --user stop torlund) to use TRB's window on its own.")
+            .arg(error);
+    // Also for whoever started it from a terminal.
+    QTextStream(stderr) << "trb: " << message << Qt::endl;
+    QMessageBox::critical(nullptr, QString(), message);
+    return {1, nullptr};
+}
+
 // When another TRB owns the hand-over: gives it the argument and says how
-// this start ends. Nothing when this one is the first and goes on.
-std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByteArray &argument)
+// this start goes on. Nothing when this one is the first and goes on.
+FirstInstance handOverToFirstInstance(InstanceServer &instances, const QByteArray &argument)
 {
     // The other one may end meanwhile; then this one can become the first.
     constexpr int attempts = 3;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (instances.listen() != InstanceServer::ListenResult::OtherInstanceRunning)
-            return std::nullopt;
+            return {};
         const HandOver::Outcome outcome = HandOver::toRunning(instances.runningInstanceName(), argument,
                                                               workingFolder(), kHandOverTimeoutMs);
         switch (outcome.result) {
         case HandOver::Result::Acknowledged:
-            return 0;
+            return {0};
         case HandOver::Result::Unsendable:
             QMessageBox::critical(nullptr, QString(),
                                   QObject::tr("TRB is already running and cannot be given the macro %1: its name "
                                               "holds a line break.")
                                       .arg(QFile::decodeName(argument)));
-            return 1;
+            return {1};
         case HandOver::Result::Refused:
             QMessageBox::critical(nullptr, QString(),
                                   QObject::tr("TRB is already running and cannot play the macro: %1")
                                       .arg(outcome.message));
-            return 1;
-        case HandOver::Result::ServiceRunning: {
-            const QString message =
-                QObject::tr("TRB is running without windows for this user (trb --service): it holds the port and "
-                            "runs the timers. Send commands with trb --send and trb --play, or stop the service "
-                            "(systemctl --user stop torlund) to use TRB's window.");
-            // Also for whoever started it from a terminal.
-            QTextStream(stderr) << "trb: " << message << Qt::endl;
-            QMessageBox::information(nullptr, QString(), message);
-            return 1;
-        }
+            return {1};
+        case HandOver::Result::ServiceRunning:
+            return attachToService(instances);
         case HandOver::Result::NoAnswer:
         case HandOver::Result::NobodyListening:
             break;
@@ -82,12 +105,14 @@ std::optional<int> handOverToFirstInstance(InstanceServer &instances, const QByt
     QMessageBox::critical(nullptr, QString(),
                           QObject::tr("TRB is already running but did not answer on %1.")
                               .arg(instances.runningInstanceName()));
-    return 1;
+    return {1};
 }
 
 } // namespace
 
-int runWithWindows(int argc, char *argv[])
+namespace {
+
+int runOnce(int argc, char *argv[], bool *takeOver)
 {
     const std::unique_ptr<QApplication> app = NoDisplay::makeApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torbrisk"));
@@ -103,8 +128,9 @@ int runWithWindows(int argc, char *argv[])
     const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     IniSettingsStore instanceSettings;
     InstanceServer instances(instanceSettings);
-    if (const std::optional<int> exitCode = handOverToFirstInstance(instances, argument))
-        return *exitCode;
+    FirstInstance first = handOverToFirstInstance(instances, argument);
+    if (first.exitCode)
+        return *first.exitCode;
     // Resolved before TRB moves into its program folder.
     const QByteArray macroPath = SingleInstance::argumentPath(argument, workingFolder());
 
@@ -118,10 +144,32 @@ int runWithWindows(int argc, char *argv[])
     MessageBoxes messages;
     DialogDatabasePrompt databasePrompt(folder);
     PluginSoundPlayer soundPlayer;
-    TrbApplication trb({folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances});
+    TrbApplication trb(
+        {folder, messages, databasePrompt, soundPlayer, {}, macroPath, nullptr, &instances, first.service.get()});
     // Stopped by the system or by the end of the session: TRB ends as its Exit ends it.
     TerminationSignals endRequests({SIGTERM, SIGHUP});
     QObject::connect(&endRequests, &TerminationSignals::received, &trb, &TrbApplication::end);
+    QObject::connect(&trb, &TrbApplication::takeOverRequested, &trb, [&trb, takeOver] {
+        *takeOver = true;
+        trb.end();
+    });
     trb.start();
     return app->exec();
+}
+
+} // namespace
+
+int runWithWindows(int argc, char *argv[])
+{
+    bool takeOver = false;
+    const int exitCode = runOnce(argc, argv, &takeOver);
+    if (!takeOver)
+        return exitCode;
+    // The service this window was attached to has ended: everything of this
+    // run is stored and gone, and TRB starts as it starts without a service.
+    char *arguments[] = {argv[0], nullptr};
+    ::execv("/proc/self/exe", arguments);
+    QTextStream(stderr) << "trb: " << QObject::tr("cannot start TRB again: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))
+                        << Qt::endl;
+    return 1;
 }

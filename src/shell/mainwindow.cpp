@@ -161,6 +161,10 @@ QWidget *MainWindow::buildTopBar()
     m_portState = addLabel(bar, "lblPortState", tr("Port failed"));
     m_portState->setAccessibleName(tr("Port failed"));
     setTextColour(m_portState, Qt::red);
+    m_serviceState = addLabel(bar, "lblService", tr("Service"),
+                              tr("Attached to TRB's service, which owns the port and runs the timers"));
+    m_serviceState->setAccessibleName(tr("Attached to TRB's service"));
+    setTextColour(m_serviceState, QColor(0, 128, 255));
     m_showGroups = addLabel(bar, "Label12", QStringLiteral("  ->"), tr(" Show Groups "));
     m_minimize = addLabel(bar, "lblMin", QStringLiteral("_"));
     m_exit = addLabel(bar, "lblExit", QStringLiteral("X"), tr(" Close Program "));
@@ -169,6 +173,7 @@ QWidget *MainWindow::buildTopBar()
     row->addWidget(m_clock);
     row->addWidget(m_indicate);
     row->addWidget(m_portState);
+    row->addWidget(m_serviceState);
     row->addStretch();
     row->addWidget(m_showGroups);
     row->addSpacing(6);
@@ -338,6 +343,9 @@ void MainWindow::load()
 
 bool MainWindow::Initialize()
 {
+    // The service the window is attached to holds the port.
+    if (m_services.port.relayed())
+        return true;
     const bool opened = m_services.port.open(m_services.row.row().comPort);
     if (!opened && isVisible())
         m_services.messages.inform(this, m_services.port.failureMessage());
@@ -346,6 +354,10 @@ bool MainWindow::Initialize()
 
 void MainWindow::showPortState()
 {
+    // Attached to the service: the service sends, this window asks it to.
+    const bool relayed = m_services.port.relayed();
+    m_serviceState->setVisible(relayed);
+    setWindowTitle(relayed ? Caption + tr(" (through the service)") : Caption);
     const QString failure = m_services.port.lineFailure();
     m_portState->setVisible(!failure.isEmpty());
     m_portState->setAccessibleDescription(failure);

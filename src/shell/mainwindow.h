@@ -149,6 +149,7 @@ private:
     QLabel *m_clock = nullptr;
     QLabel *m_indicate = nullptr;
     QLabel *m_portState = nullptr;
+    QLabel *m_serviceState = nullptr;
     QLabel *m_minimize = nullptr;
     QLabel *m_exit = nullptr;
     QLabel *m_showGroups = nullptr;

@@ -447,6 +447,7 @@ bool TimersWindow::saveTimerFiles(QString *error)
     refreshList();
     if (!TimerFiles::save(m_services.table, error))
         return false;
+    Q_EMIT timersSaved();
     Q_EMIT focusMainWindowRequested();
     return true;
 }

@@ -86,6 +86,8 @@ Q_SIGNALS:
     void logRequested();
     // The log window unloads if it is hidden (it may then auto-save the log).
     void hiddenLogUnloadRequested();
+    // The timer files were written with what the window shows.
+    void timersSaved();
     // A help page such as "trbHelp.html#TimersMnu".
     void helpRequested(const QString &page);
 
