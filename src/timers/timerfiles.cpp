@@ -5,6 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace TimerFiles {
 
@@ -23,14 +27,6 @@ FileSet fileSet(const TimerTable &table, FileOperations &operations = FileOperat
     return FileSet(table.programFolder(), {kNames, kTimes, kFlags}, kMarker, operations);
 }
 
-QStringList fieldsOf(const QString &path)
-{
-    QFile file(path);
-    if (file.size() > kLargestFile || !file.open(QIODevice::ReadOnly))
-        return {};
-    return TimerFields::parse(file.readAll());
-}
-
 QString timerName(int index)
 {
     return index == TimerTable::Loop ? QCoreApplication::translate("TimerFiles", "the Loop Timer")
@@ -44,16 +40,59 @@ void applyFlag(QChar flag, const std::function<void(bool)> &set)
         set(flag != u'0');
 }
 
-} // namespace
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TimerFiles", text);
+}
 
-void load(TimerTable &table)
+// The fields of one file; a missing file has none. Nothing, with the reason,
+// when it is there but cannot be read.
+std::optional<QStringList> readFields(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringList();
+    QFile file(path);
+    if (!info.isFile() || info.size() > kLargestFile) {
+        *error = tr("%1 is no timer file").arg(path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = tr("%1 cannot be read: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return TimerFields::parse(file.readAll());
+}
+
+struct Fields
+{
+    QStringList names;
+    QStringList times;
+    QStringList flags;
+};
+
+// All three files after a save that was cut short is finished; nothing when one cannot be read.
+std::optional<Fields> readSet(const TimerTable &table, QString *error)
 {
     FileSet files = fileSet(table);
     // Errors are left to the next save, which tells them; the set reads whole regardless.
     files.recover();
-    const QStringList names = fieldsOf(files.pathOf(kNames));
-    const QStringList times = fieldsOf(files.pathOf(kTimes));
-    const QStringList flags = fieldsOf(files.pathOf(kFlags));
+    Fields fields;
+    for (const auto &[name, list] : {std::pair{kNames, &fields.names}, std::pair{kTimes, &fields.times},
+                                     std::pair{kFlags, &fields.flags}}) {
+        const std::optional<QStringList> read = readFields(files.pathOf(name), error);
+        if (!read)
+            return std::nullopt;
+        *list = *read;
+    }
+    return fields;
+}
+
+void apply(TimerTable &table, const Fields &fields)
+{
+    const QStringList &names = fields.names;
+    const QStringList &times = fields.times;
+    const QStringList &flags = fields.flags;
     // Names, then times, then flags: each On box meets its entry's name and time.
     for (int i = 0; i < TimerTable::Count && i < names.size(); ++i)
         table.setMacroName(i, names.at(i));
@@ -70,6 +109,49 @@ void load(TimerTable &table)
     if (flags.size() > TimerTable::Count && !flags.at(TimerTable::Count).isEmpty())
         applyFlag(flags.at(TimerTable::Count).front(), [&](bool on) { table.setFlashMainWindow(on); });
     table.setTimersChanged(false);
+}
+
+// Makes `to` hold what `from` holds, through the setters, which signal only what changes.
+void assign(TimerTable &to, const TimerTable &from)
+{
+    for (int i = 0; i < TimerTable::Count; ++i) {
+        const TimerEntry &entry = from.entry(i);
+        to.setMacroName(i, entry.macroName);
+        to.setStartTime(i, entry.startTime);
+        to.setWeekdaysOnly(i, entry.weekdaysOnly);
+        to.setWeekendsOnly(i, entry.weekendsOnly);
+        to.setEnabled(i, entry.enabled);
+    }
+    to.setFlashMainWindow(from.flashMainWindow());
+    to.setTimersChanged(false);
+}
+
+} // namespace
+
+void load(TimerTable &table)
+{
+    // An unreadable file counts as a missing one here; the next save tells what is wrong with it.
+    QString ignored;
+    FileSet files = fileSet(table);
+    files.recover();
+    Fields fields;
+    fields.names = readFields(files.pathOf(kNames), &ignored).value_or(QStringList());
+    fields.times = readFields(files.pathOf(kTimes), &ignored).value_or(QStringList());
+    fields.flags = readFields(files.pathOf(kFlags), &ignored).value_or(QStringList());
+    apply(table, fields);
+}
+
+bool reload(TimerTable &table, QString *error)
+{
+    QString ignored;
+    const std::optional<Fields> fields = readSet(table, error ? error : &ignored);
+    if (!fields)
+        return false;
+    // Read as a fresh start reads them, then carried over.
+    TimerTable fresh(table.programFolder());
+    apply(fresh, *fields);
+    assign(table, fresh);
+    return true;
 }
 
 bool save(TimerTable &table, QString *error, FileOperations &operations)

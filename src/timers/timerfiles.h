@@ -15,6 +15,10 @@ namespace TimerFiles {
 // fields it would fill as they are. A save that was cut short is finished
 // first. Ends with timersChanged false.
 void load(TimerTable &table);
+// Reads the files again into a table in use: only what differs is set, so a
+// loop that stays on keeps running. A file that is there but cannot be read
+// leaves the table as it was, and the error names it and why.
+bool reload(TimerTable &table, QString *error = nullptr);
 // Writes all three files as a set. On success timersChanged becomes false; on
 // failure it stays true, the files stay as they were, and the error names the
 // file or the timer and why. A name or time with a line break is refused.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -130,6 +131,10 @@ private Q_SLOTS:
     void aFileThatCannotBeReplaced();
     void everyStepBroken_data();
     void everyStepBroken();
+    void reloadCarriesOverWhatDiffers_data();
+    void reloadCarriesOverWhatDiffers();
+    void reloadOfAnUnreadableFileKeepsTheTable_data();
+    void reloadOfAnUnreadableFileKeepsTheTable();
 };
 
 void TestTimerFileSet::aFullDiskKeepsTheOldSet()
@@ -217,6 +222,84 @@ void TestTimerFileSet::everyStepBroken()
         QCOMPARE(f.loaded(), describe(f.oldSet));
     }
     QCOMPARE(outcomes.size(), 2);
+}
+
+void TestTimerFileSet::reloadCarriesOverWhatDiffers_data()
+{
+    QTest::addColumn<bool>("newTimers");
+    QTest::addColumn<bool>("loopBefore");
+    QTest::addColumn<bool>("loopInFiles");
+    QTest::addColumn<QList<bool>>("loopSwitched");
+    QTest::newRow("nothing differs") << false << true << true << QList<bool>{};
+    // A loop that stays on is never switched off on the way, which would end its pass.
+    QTest::newRow("timers differ, loop stays on") << true << true << true << QList<bool>{};
+    QTest::newRow("loop switched on") << false << false << true << QList<bool>{true};
+    QTest::newRow("loop switched off") << true << true << false << QList<bool>{false};
+}
+
+void TestTimerFileSet::reloadCarriesOverWhatDiffers()
+{
+    QFETCH(bool, newTimers);
+    QFETCH(bool, loopBefore);
+    QFETCH(bool, loopInFiles);
+    QFETCH(QList<bool>, loopSwitched);
+    Fixture f;
+    const auto withLoop = [](TimerTable &table, bool on) {
+        table.setMacroName(TimerTable::Loop, QStringLiteral("loop.cro"));
+        table.setEnabled(TimerTable::Loop, on);
+    };
+    TimerTable &files = newTimers ? f.newSet : f.oldSet;
+    withLoop(files, loopInFiles);
+    QVERIFY(TimerFiles::save(files));
+    TimerTable inUse(f.folder());
+    Fixture::fill(inUse, QStringLiteral("a.cro"), QStringLiteral("7:00:00 PM"), false);
+    withLoop(inUse, loopBefore);
+    inUse.setTimersChanged(true);
+    QSignalSpy entries(&inUse, &TimerTable::entryChanged);
+    QSignalSpy loop(&inUse, &TimerTable::loopEnabledChanged);
+
+    QString error;
+    QVERIFY2(TimerFiles::reload(inUse, &error), qPrintable(error));
+    QCOMPARE(describe(inUse), f.loaded());
+    QCOMPARE(describe(inUse), describe(files));
+    QVERIFY(!inUse.timersChanged());
+    QList<bool> switched;
+    for (const QList<QVariant> &signal : loop)
+        switched << signal.at(0).toBool();
+    QCOMPARE(switched, loopSwitched);
+    QCOMPARE(entries.isEmpty(), !newTimers && loopBefore == loopInFiles);
+}
+
+void TestTimerFileSet::reloadOfAnUnreadableFileKeepsTheTable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a folder in its place") << QStringLiteral("folder");
+    QTest::newRow("far too large") << QStringLiteral("large");
+}
+
+void TestTimerFileSet::reloadOfAnUnreadableFileKeepsTheTable()
+{
+    QFETCH(QString, damage);
+    Fixture f;
+    TimerTable inUse(f.folder());
+    TimerFiles::load(inUse);
+    const QString before = describe(inUse);
+    QVERIFY(TimerFiles::save(f.newSet));
+    const QString times = f.file(QStringLiteral("tmr2.trb"));
+    if (damage == u"folder") {
+        QVERIFY(QFile::remove(times));
+        QVERIFY(QDir().mkdir(times));
+    } else {
+        QFile file(times);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1024 * 1024, 'x'));
+    }
+
+    QString error;
+    QVERIFY(!TimerFiles::reload(inUse, &error));
+    QVERIFY2(error.contains(QStringLiteral("tmr2.trb")), qPrintable(error));
+    // Not the new names without their times: all as it was.
+    QCOMPARE(describe(inUse), before);
 }
 
 QTEST_GUILESS_MAIN(TestTimerFileSet)
