@@ -6,7 +6,10 @@
 #include "sounds/eventsounds.h"
 #include "testenvironment.h"
 #include "timers/timerclock.h"
+#include "timers/timerfiles.h"
 #include "timers/timerlog.h"
+#include "timers/timerlogfile.h"
+#include "timers/timerreload.h"
 #include "timers/timerscheduler.h"
 #include "timers/timertable.h"
 #include "x10/waiter.h"
@@ -138,6 +141,8 @@ private Q_SLOTS:
     void runCutShortSaysWhereItStopped();
     void loopHaltsWhereItsMacroStops();
     void listPlayCutShortIsToldOnce();
+    void reloadKeepsOncePerRunAndFollowsTheLoop_data();
+    void reloadKeepsOncePerRunAndFollowsTheLoop();
 };
 
 void TestTimerScheduler::clockShowsTimeAndDay_data()
@@ -737,6 +742,54 @@ void TestTimerScheduler::listPlayCutShortIsToldOnce()
 
     scheduler.playFromList(f.macro(QStringLiteral("good.cro"), kLineA));
     QCOMPARE(told.size(), 1);
+}
+
+void TestTimerScheduler::reloadKeepsOncePerRunAndFollowsTheLoop_data()
+{
+    QTest::addColumn<QString>("startTimeInFiles");
+    QTest::addColumn<bool>("loopInFiles");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("pane");
+    // Read again just after its run: the same run does not come again.
+    QTest::newRow("same time") << kStart << false << 1 << QStringLiteral("Set For Everyday at 7:05:00 PM");
+    QTest::newRow("a later time") << QStringLiteral("7:05:03 PM") << false << 2
+                                  << QStringLiteral("Set For Everyday at 7:05:03 PM");
+    QTest::newRow("loop switched on") << kStart << true << 1 << QStringLiteral("Set For Everyday at 7:05:00 PM");
+}
+
+void TestTimerScheduler::reloadKeepsOncePerRunAndFollowsTheLoop()
+{
+    QFETCH(QString, startTimeInFiles);
+    QFETCH(bool, loopInFiles);
+    QFETCH(int, runs);
+    QFETCH(QString, pane);
+    Fixture f;
+    const QString macro = f.macro(QStringLiteral("a.cro"), kLineA);
+    f.setTimer(0, macro);
+    f.scheduler.setMasterOn(true);
+    f.scheduler.timerTick(0);
+    QCOMPARE(f.runs(), 1);
+
+    TimerTable files(f.env.programFolder());
+    files.setMacroName(0, macro);
+    files.setStartTime(0, startTimeInFiles);
+    files.setEnabled(0, true);
+    files.setMacroName(TimerTable::Loop, macro);
+    files.setEnabled(TimerTable::Loop, loopInFiles);
+    QVERIFY(TimerFiles::save(files));
+    f.clock.set(kMonday, kSevenPm.addSecs(1));
+    TimerReload reload(f.table, f.log, f.clock);
+    QCOMPARE(reload.reload(), std::nullopt);
+    QVERIFY2(f.log.pane(0).text.contains(pane), qPrintable(f.log.pane(0).text));
+    QVERIFY(f.log.text().endsWith(QStringLiteral("\r\n=========* Timers Read Again *=========\r\n")
+                                  + TimerLogFile::dateText(kMonday) + QStringLiteral(" at 7:05:01 PM\r\n")));
+    QCOMPARE(f.sourceActive("Tmr6"), loopInFiles);
+
+    for (int second = 2; second <= 4; ++second) {
+        f.clock.set(kMonday, kSevenPm.addSecs(second));
+        f.scheduler.timerTick(0);
+    }
+    QCOMPARE(f.runs(), runs);
 }
 
 QTEST_GUILESS_MAIN(TestTimerScheduler)
