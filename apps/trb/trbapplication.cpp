@@ -84,8 +84,7 @@ TrbApplication::TrbApplication(const Environment &environment, QObject *parent)
     // Scripts, cron and later TRBs reach this one through its socket.
     m_portCommands = std::make_unique<PortCommands>(m_port, [this] { return playerContext(); },
                                                     m_environment.programFolder);
-    m_channel = std::make_unique<CommandChannel>(*m_portCommands, QStringLiteral("window"),
-                                                 [this] { return m_scheduler && m_scheduler->masterOn(); });
+    m_channel = std::make_unique<CommandChannel>(*m_portCommands, m_timerLog, QStringLiteral("window"));
     connect(m_instanceServer, &InstanceServer::connected, m_channel.get(), &CommandChannel::serve);
     connect(m_channel.get(), &CommandChannel::queued, this, [this](const QByteArray &path) {
         if (!path.isEmpty())
@@ -523,6 +522,7 @@ void TrbApplication::buildTimers()
     } else {
         m_scheduler = std::make_unique<TimerScheduler>(*m_timerTable, m_timerLog, m_port, m_waiter, m_timerClock,
                                                        m_sounds, m_settings);
+        m_channel->attachTimers(*m_scheduler, *m_timerTable);
     }
     TimerControl &timers = timerControl();
     connect(&timers, &TimerControl::indicatorChanged, m_main.get(), &MainWindow::showIndicator);

@@ -14,6 +14,7 @@
 #include "store/trbfolder.h"
 #include "timers/timerfiles.h"
 #include "timers/timerlogfile.h"
+#include "timers/timerreload.h"
 #include "timers/timerscheduler.h"
 #include "timers/timertable.h"
 #include "x10/delivery.h"
@@ -55,8 +56,7 @@ std::optional<int> ServiceApplication::start()
     }
     // Scripts, cron and a trb started on a desktop reach the service through its socket.
     m_commands = std::make_unique<PortCommands>(m_port, [this] { return playerContext(); }, m_programFolder);
-    m_channel = std::make_unique<CommandChannel>(*m_commands, QStringLiteral("service"),
-                                                 [this] { return m_scheduler && m_scheduler->masterOn(); });
+    m_channel = std::make_unique<CommandChannel>(*m_commands, m_timerLog, QStringLiteral("service"));
     connect(&m_instances, &InstanceServer::connected, m_channel.get(), &CommandChannel::serve);
     connect(m_channel.get(), &CommandChannel::queued, this, [this](const QByteArray &path) {
         if (!path.isEmpty())
@@ -140,6 +140,9 @@ void ServiceApplication::startTimers()
     connect(m_scheduler.get(), &TimerScheduler::masterChanged, this,
             [this](bool on) { m_preferences->setTimersOn(on); });
     m_scheduler->setMasterOn(m_preferences->timersOn());
+    // No timers window here: the files are read again when asked over the channel.
+    m_timerReload = std::make_unique<TimerReload>(*m_timerTable, m_timerLog, m_clock);
+    m_channel->attachTimers(*m_scheduler, *m_timerTable, m_timerReload.get());
 }
 
 PlayerContext ServiceApplication::playerContext()

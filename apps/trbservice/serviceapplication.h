@@ -22,6 +22,7 @@ class CommandChannel;
 class MainPreferences;
 class PortCommands;
 class SettingsRowKeeper;
+class TimerReload;
 class TimerScheduler;
 class TimerTable;
 class TrbDatabase;
@@ -87,6 +88,7 @@ private:
     TimerLog m_timerLog;
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;
+    std::unique_ptr<TimerReload> m_timerReload;
     std::unique_ptr<PortCommands> m_commands;
     std::unique_ptr<CommandChannel> m_channel;
     bool m_ended = false;

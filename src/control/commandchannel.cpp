@@ -1,7 +1,11 @@
 #include "commandchannel.h"
 
+#include "control/channelwatchers.h"
 #include "control/portcommands.h"
 #include "platform/localsocket.h"
+#include "timers/timercontrol.h"
+#include "timers/timerreload.h"
+#include "timers/timertable.h"
 
 #include <QFile>
 #include <QPointer>
@@ -51,13 +55,22 @@ public:
     bool busy = false;
 };
 
-CommandChannel::CommandChannel(PortCommands &commands, QString role, std::function<bool()> timersOn,
-                               QObject *parent)
+CommandChannel::CommandChannel(PortCommands &commands, TimerLog &log, QString role, QObject *parent)
     : QObject(parent)
     , m_commands(commands)
     , m_role(std::move(role))
-    , m_timersOn(std::move(timersOn))
+    , m_watchers(new ChannelWatchers(commands.port(), log, this))
 {
+}
+
+CommandChannel::~CommandChannel() = default;
+
+void CommandChannel::attachTimers(TimerControl &control, const TimerTable &table, TimerReload *reload)
+{
+    m_timers = &control;
+    m_table = &table;
+    m_reload = reload;
+    m_watchers->follow(control);
 }
 
 void CommandChannel::serve(LocalConnection *connection)
@@ -84,24 +97,30 @@ void CommandChannel::answerPending(Session *session)
     session->busy = true;
     session->idle.stop();
     while (connection->isOpen() && connection->canReadLine()) {
-        bool quit = false;
-        const QByteArray reply = answer(connection->readLine(), &quit);
+        After after = After::Goes;
+        const QByteArray reply = answer(connection->readLine(), &after);
         if (!alive || !connection->isOpen())
             return;
         connection->write(reply);
-        if (quit) {
+        if (after == After::Quits) {
             connection->closeAfterWriting();
             return;
         }
+        // After its OK, so the client knows the events that follow for what they are.
+        if (after == After::Watches)
+            m_watchers->add(connection);
     }
     session->busy = false;
+    // A watcher stays until it goes: it may have said all it had to say.
+    if (m_watchers->isWatching(connection))
+        return;
     if (connection->readEnded())
         connection->closeAfterWriting();
     else
         session->idle.start();
 }
 
-QByteArray CommandChannel::answer(const QByteArray &line, bool *quit)
+QByteArray CommandChannel::answer(const QByteArray &line, After *after)
 {
     QString error;
     const std::optional<Channel::Request> request = Channel::parseRequest(line, &error);
@@ -126,12 +145,50 @@ QByteArray CommandChannel::answer(const QByteArray &line, bool *quit)
         return Channel::okLine();
     case Channel::Request::Kind::Status: {
         Channel::Status status = m_commands.status();
-        status.timersOn = m_timersOn && m_timersOn();
+        status.timersOn = m_timers && m_timers->masterOn();
         return Channel::okLine(Channel::statusText(status));
     }
+    case Channel::Request::Kind::TimersOn:
+    case Channel::Request::Kind::TimersOff:
+    case Channel::Request::Kind::TimersReload:
+        return answerTimers(request->kind);
+    case Channel::Request::Kind::Watch:
+        *after = After::Watches;
+        return Channel::okLine();
     case Channel::Request::Kind::Quit:
-        *quit = true;
+        *after = After::Quits;
         return Channel::okLine();
     }
     return Channel::errorLine(Channel::Code::Usage, error);
+}
+
+QByteArray CommandChannel::answerTimers(Channel::Request::Kind kind)
+{
+    if (!m_timers || !m_table)
+        return Channel::errorLine(Channel::Code::Usage, tr("TRB's timers have not started yet"));
+    if (kind == Channel::Request::Kind::TimersReload) {
+        if (!m_reload)
+            return Channel::errorLine(Channel::Code::Usage,
+                                      tr("TRB's window keeps its own timers, which its Timers window may be "
+                                         "editing: read them again there"));
+        if (const std::optional<QString> failure = m_reload->reload())
+            return Channel::errorLine(Channel::Code::Usage,
+                                      tr("the timer files were not read again: %1").arg(*failure));
+    } else {
+        m_timers->setMasterOn(kind == Channel::Request::Kind::TimersOn);
+    }
+    return Channel::okLine(Channel::timersText(timersState()));
+}
+
+Channel::TimersState CommandChannel::timersState() const
+{
+    Channel::TimersState state;
+    state.on = m_timers->masterOn();
+    // As the status panes count an entry as set: the table keeps it on only
+    // with a macro, and but for the loop a start time.
+    for (int i = 0; i < TimerTable::Count; ++i) {
+        if (m_table->entry(i).enabled)
+            state.set << i;
+    }
+    return state;
 }

@@ -40,6 +40,8 @@ public:
     int playing() const { return m_playing; }
     // The port's part of STATUS.
     Channel::Status status() const;
+    // What goes out on it, for whoever watches.
+    FireCrackerPort &port() const { return m_port; }
 
 private:
     std::optional<CommandFailure> portFailure() const;

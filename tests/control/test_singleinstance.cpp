@@ -9,6 +9,7 @@
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
 #include "rawnames.h"
+#include "timers/timerlog.h"
 #include "testenvironment.h"
 
 #include <QDeadlineTimer>
@@ -145,7 +146,8 @@ struct Running
     EventLoopWaiter waiter;
     FireCrackerPort port{pacer, waiter};
     PortCommands commands{port, [this] { return PlayerContext{port, waiter}; }, env.root()};
-    CommandChannel channel{commands, QStringLiteral("window"), [] { return false; }};
+    TimerLog timerLog;
+    CommandChannel channel{commands, timerLog, QStringLiteral("window")};
     std::unique_ptr<InstanceServer> server;
     std::unique_ptr<QSignalSpy> played;
 

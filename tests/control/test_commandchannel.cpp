@@ -1,0 +1,344 @@
+// The command channel's timers requests and its watchers, served on real
+// socket pairs: the owner's timers are a recording stand-in, the log, the
+// table and the timer files real.
+#include "control/channelwatchers.h"
+#include "control/commandchannel.h"
+#include "control/portcommands.h"
+#include "platform/localsocket.h"
+#include "settableclock.h"
+#include "testenvironment.h"
+#include "timers/timercontrol.h"
+#include "timers/timerfiles.h"
+#include "timers/timerlog.h"
+#include "timers/timerreload.h"
+#include "timers/timertable.h"
+#include "x10/eventloopwaiter.h"
+#include "x10/firecrackerport.h"
+#include "x10/holdtimepacer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 12, 14), QTime(8, 0));
+
+// The owner's timers as far as the channel reaches them.
+class StandInTimers final : public TimerControl
+{
+public:
+    bool masterOn() const override { return m_on; }
+    void setMasterOn(bool on) override
+    {
+        if (on == m_on)
+            return;
+        m_on = on;
+        Q_EMIT masterChanged(on);
+    }
+    void playFromList(const QString &) override {}
+    void stop() override {}
+
+private:
+    bool m_on = false;
+};
+
+// A client's end of a connection the channel serves.
+class Client
+{
+public:
+    explicit Client(CommandChannel &channel)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
+            qFatal("no socket pair");
+        m_descriptor = ends[0];
+        channel.serve(new LocalConnection(ends[1]));
+    }
+    ~Client() { ::close(m_descriptor); }
+    Q_DISABLE_COPY_MOVE(Client)
+
+    void send(const QByteArray &line) const { QCOMPARE(::write(m_descriptor, line.data(), line.size()), line.size()); }
+    void stopSending() const { ::shutdown(m_descriptor, SHUT_WR); }
+
+    // The next line without its end; empty when none came in time.
+    QByteArray line(int timeoutMs = 5000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!m_buffer.contains('\n') && !m_ended && !deadline.hasExpired()) {
+            QTest::qWait(2);
+            pump();
+        }
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0)
+            return {};
+        const QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        return line;
+    }
+    QList<QByteArray> lines(int count)
+    {
+        QList<QByteArray> lines;
+        while (lines.size() < count) {
+            const QByteArray next = line();
+            if (next.isEmpty())
+                break;
+            lines << next;
+        }
+        return lines;
+    }
+    // Whether the channel closed its end in time, all it sent read.
+    bool ended(int timeoutMs = 5000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!m_ended && !deadline.hasExpired()) {
+            QTest::qWait(2);
+            pump();
+        }
+        return m_ended;
+    }
+    // Reads what waits, as a client that keeps up does.
+    void pump()
+    {
+        char bytes[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::recv(m_descriptor, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (got <= 0) {
+                m_ended = m_ended || got == 0;
+                return;
+            }
+            m_buffer.append(bytes, got);
+        }
+    }
+    QByteArray &buffer() { return m_buffer; }
+
+private:
+    int m_descriptor = -1;
+    QByteArray m_buffer;
+    bool m_ended = false;
+};
+
+// An owner of the port on the simulated device: its log, its table with
+// Timer 1 set, and its channel.
+struct Owner
+{
+    explicit Owner(const QString &role = QStringLiteral("service"), bool timersStarted = true)
+        : role(role)
+    {
+        QDir().mkpath(env.programFolder());
+        port.open(FireCrackerPort::SimulatedName);
+        table.setMacroName(0, QStringLiteral("morning.cro"));
+        table.setStartTime(0, QStringLiteral("8:00:05 AM"));
+        table.setEnabled(0, true);
+        log.refreshTimerStatus(table);
+        if (timersStarted)
+            channel.attachTimers(timers, table, role == u"service" ? &reload : nullptr);
+    }
+    // Writes the timer files: Timer 2 and the loop set.
+    void writeOtherTimers() const
+    {
+        TimerTable files(env.programFolder());
+        files.setMacroName(1, QStringLiteral("noon.cro"));
+        files.setStartTime(1, QStringLiteral("12:00:00 PM"));
+        files.setEnabled(1, true);
+        files.setMacroName(TimerTable::Loop, QStringLiteral("loop.cro"));
+        files.setEnabled(TimerTable::Loop, true);
+        QVERIFY(TimerFiles::save(files));
+    }
+
+    TestEnvironment env;
+    HoldTimePacer pacer{std::chrono::nanoseconds(0)};
+    EventLoopWaiter waiter;
+    FireCrackerPort port{pacer, waiter};
+    PortCommands commands{port, [this] { return PlayerContext{port, waiter}; }, env.programFolder()};
+    TimerLog log;
+    TimerTable table{env.programFolder()};
+    SettableClock clock{kMorning};
+    TimerReload reload{table, log, clock};
+    StandInTimers timers;
+    QString role;
+    CommandChannel channel{commands, log, role};
+};
+
+QByteArray paneLine(int index, const char *state, const QString &text)
+{
+    return "EVENT PANE " + QByteArray::number(index) + ' ' + state + ' '
+           + text.toUtf8().replace("\r", "\\r").replace("\n", "\\n");
+}
+
+} // namespace
+
+class TestCommandChannel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void timersRequests_data();
+    void timersRequests();
+    void watchTellsWhatIsSoThenEachChange();
+    void watcherIsNeverClosedForIdlingOrReadEnd();
+    void watcherThatStopsReadingIsDropped();
+};
+
+void TestCommandChannel::timersRequests_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("timersStarted");
+    QTest::addColumn<QString>("files"); // "other": Timer 2 and the loop, "unreadable": tmr2.trb a folder
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply"); // the reply's start
+    QTest::addColumn<QByteArray>("status");
+    const QString service = QStringLiteral("service");
+    QTest::newRow("on") << service << true << QString() << QByteArray("TIMERS ON")
+                        << QByteArray("OK timers=on set=1") << QByteArray("timers=on");
+    QTest::newRow("off, keywords in any case") << service << true << QString() << QByteArray("timers Off")
+                                               << QByteArray("OK timers=off set=1") << QByteArray("timers=off");
+    QTest::newRow("reload") << service << true << QStringLiteral("other") << QByteArray("TIMERS RELOAD")
+                            << QByteArray("OK timers=off set=2,loop") << QByteArray("timers=off");
+    QTest::newRow("reload of a file that cannot be read")
+        << service << true << QStringLiteral("unreadable") << QByteArray("TIMERS RELOAD")
+        << QByteArray("ERR 1 the timer files were not read again: ") << QByteArray("timers=off");
+    QTest::newRow("reload where the window answers")
+        << QStringLiteral("window") << true << QStringLiteral("other") << QByteArray("TIMERS RELOAD")
+        << QByteArray("ERR 1 TRB's window keeps its own timers") << QByteArray("timers=off");
+    QTest::newRow("before the timers start") << service << false << QString() << QByteArray("TIMERS ON")
+                                             << QByteArray("ERR 1 TRB's timers have not started yet")
+                                             << QByteArray("timers=off");
+}
+
+void TestCommandChannel::timersRequests()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, timersStarted);
+    QFETCH(QString, files);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, status);
+    Owner owner(role, timersStarted);
+    if (!files.isEmpty())
+        owner.writeOtherTimers();
+    if (files == u"unreadable") {
+        const QString times = QDir(owner.env.programFolder()).filePath(QStringLiteral("tmr2.trb"));
+        QVERIFY(QFile::remove(times) && QDir().mkdir(times));
+    }
+    const QString logBefore = owner.log.text();
+    Client client(owner.channel);
+
+    client.send(request + '\n');
+    const QByteArray answer = client.line();
+    QVERIFY2(answer.startsWith(reply), answer.constData());
+    client.send("STATUS\n");
+    QVERIFY(client.line().contains(status));
+
+    const bool reloaded = answer.startsWith("OK") && request.endsWith("RELOAD");
+    // Timer 2's pane shows what was read; otherwise the panes and the table stay as they were.
+    QCOMPARE(owner.log.pane(1).colour, reloaded ? TimerLog::Set : TimerLog::NotSet);
+    QCOMPARE(owner.table.entry(0).enabled, !reloaded);
+    const QString logEntry = QStringLiteral("\r\n=========* Timers Read Again *=========\r\n");
+    QCOMPARE(owner.log.text().mid(logBefore.size()).startsWith(logEntry), reloaded);
+}
+
+void TestCommandChannel::watchTellsWhatIsSoThenEachChange()
+{
+    Owner owner;
+    owner.log.append(QStringLiteral("started\r\n"));
+    owner.timers.setMasterOn(true);
+    Q_EMIT owner.timers.indicatorChanged(true);
+    Client first(owner.channel);
+    Client second(owner.channel);
+    Client sender(owner.channel);
+
+    QList<QByteArray> expected{"OK", "EVENT LOG started\\r\\n"};
+    expected << paneLine(0, "set", owner.log.pane(0).text);
+    for (int i = 1; i < TimerLog::PaneCount; ++i)
+        expected << paneLine(i, "notset", owner.log.pane(i).text);
+    expected << "EVENT MASTER on" << "EVENT LIGHT on";
+    for (Client *watcher : {&first, &second}) {
+        watcher->send("WATCH\n");
+        QCOMPARE(watcher->lines(int(expected.size())), expected);
+    }
+
+    struct Change
+    {
+        std::function<void()> make;
+        QByteArray event;
+    };
+    const QList<Change> changes{
+        {[&] { owner.log.append(QStringLiteral("a\\b\n")); }, "EVENT LOG a\\\\b\\n"},
+        {[&] { owner.log.setPane(2, QStringLiteral("Timer 3 Running"), TimerLog::Running); },
+         "EVENT PANE 2 running Timer 3 Running"},
+        {[&] { owner.timers.setMasterOn(false); }, "EVENT MASTER off"},
+        {[&] { Q_EMIT owner.timers.timerRunningChanged(true); }, "EVENT RUNNING on"},
+        {[&] { Q_EMIT owner.timers.indicatorChanged(false); }, "EVENT LIGHT off"},
+        {[&] {
+             sender.send("SEND A 1 ON\n");
+             QCOMPARE(sender.line(), QByteArray("OK"));
+         },
+         "EVENT FRAME 0110000000000000"},
+    };
+    for (const Change &change : changes) {
+        change.make();
+        QCOMPARE(first.line(), change.event);
+        QCOMPARE(second.line(), change.event);
+    }
+    // A watcher's own requests are still answered, among the events.
+    first.send("STATUS\n");
+    QCOMPARE(first.line(), QByteArray("OK port=sim state=open timers=off playing=0"));
+    QCOMPARE(second.line(200), QByteArray());
+    QCOMPARE(sender.line(200), QByteArray());
+}
+
+void TestCommandChannel::watcherIsNeverClosedForIdlingOrReadEnd()
+{
+    Owner owner;
+    owner.channel.setIdleTimeout(100);
+    Client idle(owner.channel);
+    Client watcher(owner.channel);
+    watcher.send("WATCH\n");
+    watcher.stopSending();
+    QCOMPARE(watcher.line(), QByteArray("OK"));
+
+    QVERIFY(idle.ended());
+    QTest::qWait(300);
+    watcher.pump();
+    watcher.buffer().clear();
+    owner.log.append(QStringLiteral("late"));
+    QCOMPARE(watcher.line(), QByteArray("EVENT LOG late"));
+}
+
+void TestCommandChannel::watcherThatStopsReadingIsDropped()
+{
+    Owner owner;
+    Client reading(owner.channel);
+    Client stuck(owner.channel);
+    for (Client *watcher : {&reading, &stuck})
+        watcher->send("WATCH\n");
+    // OK, the seven panes, the switch.
+    QCOMPARE(reading.lines(9).size(), 9);
+    reading.buffer().clear();
+
+    const QString piece(32 * 1024, u'x');
+    const int pieces = 3 * int(ChannelWatchers::MaxBacklog / piece.size());
+    int told = 0;
+    for (int i = 0; i < pieces; ++i) {
+        owner.log.append(piece);
+        reading.pump();
+        while (reading.buffer().contains('\n') && reading.line().startsWith("EVENT LOG x"))
+            ++told;
+    }
+    while (told < pieces && reading.line().startsWith("EVENT LOG x"))
+        ++told;
+    QCOMPARE(told, pieces);
+    // The stuck one finds its connection ended, short of the whole log.
+    QVERIFY(stuck.ended());
+    QVERIFY(stuck.buffer().count("EVENT LOG x") < pieces);
+}
+
+QTEST_GUILESS_MAIN(TestCommandChannel)
+#include "test_commandchannel.moc"
