@@ -4,6 +4,7 @@
 #include "control/channelwatchers.h"
 #include "control/commandchannel.h"
 #include "control/portcommands.h"
+#include "lineclient.h"
 #include "platform/localsocket.h"
 #include "settableclock.h"
 #include "testenvironment.h"
@@ -49,80 +50,15 @@ private:
     bool m_on = false;
 };
 
-// A client's end of a connection the channel serves.
-class Client
+// A client's end of a socket pair whose other end the channel serves.
+std::unique_ptr<LineClient> clientOf(CommandChannel &channel)
 {
-public:
-    explicit Client(CommandChannel &channel)
-    {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
-            qFatal("no socket pair");
-        m_descriptor = ends[0];
-        channel.serve(new LocalConnection(ends[1]));
-    }
-    ~Client() { ::close(m_descriptor); }
-    Q_DISABLE_COPY_MOVE(Client)
-
-    void send(const QByteArray &line) const { QCOMPARE(::write(m_descriptor, line.data(), line.size()), line.size()); }
-    void stopSending() const { ::shutdown(m_descriptor, SHUT_WR); }
-
-    // The next line without its end; empty when none came in time.
-    QByteArray line(int timeoutMs = 5000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!m_buffer.contains('\n') && !m_ended && !deadline.hasExpired()) {
-            QTest::qWait(2);
-            pump();
-        }
-        const qsizetype end = m_buffer.indexOf('\n');
-        if (end < 0)
-            return {};
-        const QByteArray line = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        return line;
-    }
-    QList<QByteArray> lines(int count)
-    {
-        QList<QByteArray> lines;
-        while (lines.size() < count) {
-            const QByteArray next = line();
-            if (next.isEmpty())
-                break;
-            lines << next;
-        }
-        return lines;
-    }
-    // Whether the channel closed its end in time, all it sent read.
-    bool ended(int timeoutMs = 5000)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!m_ended && !deadline.hasExpired()) {
-            QTest::qWait(2);
-            pump();
-        }
-        return m_ended;
-    }
-    // Reads what waits, as a client that keeps up does.
-    void pump()
-    {
-        char bytes[64 * 1024];
-        for (;;) {
-            const ssize_t got = ::recv(m_descriptor, bytes, sizeof bytes, MSG_DONTWAIT);
-            if (got <= 0) {
-                m_ended = m_ended || got == 0;
-                return;
-            }
-            m_buffer.append(bytes, got);
-        }
-    }
-    QByteArray &buffer() { return m_buffer; }
-
-private:
-    int m_descriptor = -1;
-    QByteArray m_buffer;
-    bool m_ended = false;
-};
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
+        qFatal("no socket pair");
+    channel.serve(new LocalConnection(ends[1]));
+    return std::make_unique<LineClient>(ends[0]);
+}
 
 // An owner of the port on the simulated device: its log, its table with
 // Timer 1 set, and its channel.
@@ -228,13 +164,13 @@ void TestCommandChannel::timersRequests()
         QVERIFY(QFile::remove(times) && QDir().mkdir(times));
     }
     const QString logBefore = owner.log.text();
-    Client client(owner.channel);
+    const auto client = clientOf(owner.channel);
 
-    client.send(request + '\n');
-    const QByteArray answer = client.line();
+    client->send(request + '\n');
+    const QByteArray answer = client->line();
     QVERIFY2(answer.startsWith(reply), answer.constData());
-    client.send("STATUS\n");
-    QVERIFY(client.line().contains(status));
+    client->send("STATUS\n");
+    QVERIFY(client->line().contains(status));
 
     const bool reloaded = answer.startsWith("OK") && request.endsWith("RELOAD");
     // Timer 2's pane shows what was read; otherwise the panes and the table stay as they were.
@@ -250,16 +186,16 @@ void TestCommandChannel::watchTellsWhatIsSoThenEachChange()
     owner.log.append(QStringLiteral("started\r\n"));
     owner.timers.setMasterOn(true);
     Q_EMIT owner.timers.indicatorChanged(true);
-    Client first(owner.channel);
-    Client second(owner.channel);
-    Client sender(owner.channel);
+    const auto first = clientOf(owner.channel);
+    const auto second = clientOf(owner.channel);
+    const auto sender = clientOf(owner.channel);
 
     QList<QByteArray> expected{"OK", "EVENT LOG started\\r\\n"};
     expected << paneLine(0, "set", owner.log.pane(0).text);
     for (int i = 1; i < TimerLog::PaneCount; ++i)
         expected << paneLine(i, "notset", owner.log.pane(i).text);
     expected << "EVENT MASTER on" << "EVENT LIGHT on";
-    for (Client *watcher : {&first, &second}) {
+    for (LineClient *watcher : {first.get(), second.get()}) {
         watcher->send("WATCH\n");
         QCOMPARE(watcher->lines(int(expected.size())), expected);
     }
@@ -277,67 +213,67 @@ void TestCommandChannel::watchTellsWhatIsSoThenEachChange()
         {[&] { Q_EMIT owner.timers.timerRunningChanged(true); }, "EVENT RUNNING on"},
         {[&] { Q_EMIT owner.timers.indicatorChanged(false); }, "EVENT LIGHT off"},
         {[&] {
-             sender.send("SEND A 1 ON\n");
-             QCOMPARE(sender.line(), QByteArray("OK"));
+             sender->send("SEND A 1 ON\n");
+             QCOMPARE(sender->line(), QByteArray("OK"));
          },
          "EVENT FRAME 0110000000000000"},
     };
     for (const Change &change : changes) {
         change.make();
-        QCOMPARE(first.line(), change.event);
-        QCOMPARE(second.line(), change.event);
+        QCOMPARE(first->line(), change.event);
+        QCOMPARE(second->line(), change.event);
     }
     // A watcher's own requests are still answered, among the events.
-    first.send("STATUS\n");
-    QCOMPARE(first.line(), QByteArray("OK port=sim state=open timers=off playing=0"));
-    QCOMPARE(second.line(200), QByteArray());
-    QCOMPARE(sender.line(200), QByteArray());
+    first->send("STATUS\n");
+    QCOMPARE(first->line(), QByteArray("OK port=sim state=open timers=off playing=0"));
+    QCOMPARE(second->line(200), QByteArray());
+    QCOMPARE(sender->line(200), QByteArray());
 }
 
 void TestCommandChannel::watcherIsNeverClosedForIdlingOrReadEnd()
 {
     Owner owner;
     owner.channel.setIdleTimeout(100);
-    Client idle(owner.channel);
-    Client watcher(owner.channel);
-    watcher.send("WATCH\n");
-    watcher.stopSending();
-    QCOMPARE(watcher.line(), QByteArray("OK"));
+    const auto idle = clientOf(owner.channel);
+    const auto watcher = clientOf(owner.channel);
+    watcher->send("WATCH\n");
+    watcher->stopSending();
+    QCOMPARE(watcher->line(), QByteArray("OK"));
 
-    QVERIFY(idle.ended());
+    QVERIFY(idle->ended());
     QTest::qWait(300);
-    watcher.pump();
-    watcher.buffer().clear();
+    watcher->pump();
+    watcher->buffer().clear();
     owner.log.append(QStringLiteral("late"));
-    QCOMPARE(watcher.line(), QByteArray("EVENT LOG late"));
+    QCOMPARE(watcher->line(), QByteArray("EVENT LOG late"));
 }
 
 void TestCommandChannel::watcherThatStopsReadingIsDropped()
 {
     Owner owner;
-    Client reading(owner.channel);
-    Client stuck(owner.channel);
-    for (Client *watcher : {&reading, &stuck})
+    const auto reading = clientOf(owner.channel);
+    const auto stuck = clientOf(owner.channel);
+    for (LineClient *watcher : {reading.get(), stuck.get()})
         watcher->send("WATCH\n");
     // OK, the seven panes, the switch.
-    QCOMPARE(reading.lines(9).size(), 9);
-    reading.buffer().clear();
+    QCOMPARE(reading->lines(9).size(), 9);
+    reading->buffer().clear();
 
     const QString piece(32 * 1024, u'x');
     const int pieces = 3 * int(ChannelWatchers::MaxBacklog / piece.size());
     int told = 0;
     for (int i = 0; i < pieces; ++i) {
         owner.log.append(piece);
-        reading.pump();
-        while (reading.buffer().contains('\n') && reading.line().startsWith("EVENT LOG x"))
+        reading->pump();
+        while (reading->buffer().contains('\n') && reading->line().startsWith("EVENT LOG x"))
             ++told;
     }
-    while (told < pieces && reading.line().startsWith("EVENT LOG x"))
+    while (told < pieces && reading->line().startsWith("EVENT LOG x"))
         ++told;
     QCOMPARE(told, pieces);
     // The stuck one finds its connection ended, short of the whole log.
-    QVERIFY(stuck.ended());
-    QVERIFY(stuck.buffer().count("EVENT LOG x") < pieces);
+    QVERIFY(stuck->ended());
+    QVERIFY(stuck->buffer().count("EVENT LOG x") < pieces);
 }
 
 QTEST_GUILESS_MAIN(TestCommandChannel)

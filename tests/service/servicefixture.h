@@ -1,6 +1,10 @@
 #pragma once
 
 #include "filecontents.h"
+#include "lineclient.h"
+#include "platform/localsocket.h"
+#include "platform/singleinstance.h"
+#include "rawsockets.h"
 #include "store/trbdatabase.h"
 #include "store/trbfolder.h"
 #include "testenvironment.h"
@@ -61,6 +65,11 @@ struct ServiceFixture
         QFile out(file(name));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
+    }
+    // A client on the command channel of the TRB that runs for the user; not connected when none listens.
+    std::unique_ptr<LineClient> channel() const
+    {
+        return std::make_unique<LineClient>(rawConnect(localSocketPath(SingleInstance::defaultServerName())));
     }
     // Timer 1 plays the macro at the time, the master switch on as the
     // window's Timers toggle keeps it.

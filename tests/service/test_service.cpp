@@ -1,6 +1,7 @@
 // trb --service as its own process: it takes TRB's place for the user or
 // ends at once, fires the timers at their time on the port, ends cleanly on
-// a signal, and starts only from what TRB's window set up.
+// a signal, and starts only from what TRB's window set up. Over its command
+// channel it tells watchers what happens and works the timers.
 #include "servicefixture.h"
 
 #include "pseudoterminal.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,9 @@ private Q_SLOTS:
     void terminationMidMacroSendsNothingMore();
     void realPortShowsWhatItSent_data();
     void realPortShowsWhatItSent();
+    void watcherSeesTheStateThenFramesAndTimerRuns();
+    void timersSwitchOverTheChannelOutlivesARestart();
+    void reloadFiresAtTheNewTimeOnce();
 };
 
 void TestService::helpAndVersionPassThroughTrb()
@@ -232,6 +238,157 @@ void TestService::realPortShowsWhatItSent()
     QVERIFY2(error.contains("sending stopped") && error.contains(terminal.slavePath().toLocal8Bit()),
              error.constData());
     QVERIFY(f.out(service).endsWith("trb-service: ended (the port failed)\n"));
+}
+
+namespace {
+
+bool anyStartsWith(const QList<QByteArray> &lines, const QByteArray &start)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QByteArray &line) { return line.startsWith(start); });
+}
+
+// Empty when there are none.
+QByteArray lastOf(const QList<QByteArray> &lines)
+{
+    return lines.isEmpty() ? QByteArray() : lines.last();
+}
+
+QByteArray joined(const QList<QByteArray> &lines)
+{
+    return lines.join('\n');
+}
+
+// A started service and a client watching it, past its first state.
+std::unique_ptr<LineClient> watching(ServiceFixture &f, QProcess &service, QList<QByteArray> *state = nullptr)
+{
+    if (!QTest::qWaitFor([&] { return f.out(service).contains("trb-service: started"); }, 10000))
+        return nullptr;
+    auto watcher = f.channel();
+    watcher->send("WATCH\n");
+    const QList<QByteArray> lines = watcher->linesUntil("EVENT MASTER");
+    if (state)
+        *state = lines;
+    return lines.value(0) == "OK" && lastOf(lines).startsWith("EVENT MASTER") ? std::move(watcher) : nullptr;
+}
+
+} // namespace
+
+void TestService::watcherSeesTheStateThenFramesAndTimerRuns()
+{
+    ServiceFixture f;
+    f.write(QStringLiteral("morning.cro"), "\"" + kAOneOn + "0.25\"\r\n");
+    f.setTimer(QStringLiteral("morning.cro"), QStringLiteral("8:00:04 AM"));
+    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"), QStringLiteral("2026-12-14T08:00:00"));
+    QProcess &service = f.service();
+    QList<QByteArray> state;
+    const auto watcher = watching(f, service, &state);
+    QVERIFY2(watcher, joined(state).constData());
+    // The log so far, the seven panes, the switch.
+    QCOMPARE(state.size(), 1 + 1 + 7 + 1);
+    QVERIFY2(state[1].startsWith("EVENT LOG \\r\\nMaster Timer Enabled"), joined(state).constData());
+    QCOMPARE(state[2], QByteArray("EVENT PANE 0 set Timer 1, Set For Everyday at 8:00:04 AM\\r\\n\t(morning.cro)\\r\\n"));
+    QCOMPARE(state[8], QByteArray("EVENT PANE 6 notset Loop Timer, Not Set!\\r\\n"));
+    QCOMPARE(state[9], QByteArray("EVENT MASTER on"));
+
+    // A command another client sends.
+    const auto sender = f.channel();
+    sender->send("SEND A 1 OFF\n");
+    QCOMPARE(sender->line(), QByteArray("OK"));
+    QCOMPARE(watcher->line(), "EVENT FRAME " + kAOneOff);
+
+    // The timer's run, as the log, the pane and the port show it.
+    const QList<QByteArray> run = watcher->linesUntil("EVENT PANE 0 ended", 10000);
+    const QByteArray text = joined(run);
+    QVERIFY2(lastOf(run).startsWith("EVENT PANE 0 ended"), text.constData());
+    const auto at = [&](const QByteArray &start) {
+        return std::find_if(run.begin(), run.end(), [&](const QByteArray &line) { return line.startsWith(start); })
+               - run.begin();
+    };
+    const qsizetype started = at("EVENT LOG ");
+    const qsizetype running = at("EVENT PANE 0 running");
+    const qsizetype frame = at("EVENT FRAME " + kAOneOn);
+    QVERIFY2(started < running && running < frame && frame < run.size() - 1, text.constData());
+    QVERIFY2(run[started].contains("morning.cro"), text.constData());
+    QVERIFY2(anyStartsWith(run, "EVENT RUNNING on") && anyStartsWith(run, "EVENT RUNNING off"), text.constData());
+}
+
+void TestService::timersSwitchOverTheChannelOutlivesARestart()
+{
+    ServiceFixture f;
+    f.write(QStringLiteral("morning.cro"), "\"" + kAOneOn + "0.25\"\r\n");
+    f.setTimer(QStringLiteral("morning.cro"), QStringLiteral("11:00:00 PM"));
+    for (const bool on : {false, true}) {
+        const QByteArray word = on ? "on" : "off";
+        QProcess &service = f.service();
+        const auto watcher = watching(f, service);
+        QVERIFY(watcher);
+        const auto client = f.channel();
+        client->send(on ? "TIMERS ON\n" : "TIMERS OFF\n");
+        QCOMPARE(client->line(), "OK timers=" + word + " set=1");
+        client->send("STATUS\n");
+        QVERIFY(client->line().contains(" timers=" + word + ' '));
+        QCOMPARE(lastOf(watcher->linesUntil("EVENT MASTER")), "EVENT MASTER " + word);
+
+        service.terminate();
+        QVERIFY(service.waitForFinished(5000));
+        QProcess &again = f.service();
+        QVERIFY(watching(f, again));
+        const auto after = f.channel();
+        after->send("STATUS\n");
+        QVERIFY(after->line().contains(" timers=" + word + ' '));
+        again.terminate();
+        QVERIFY(again.waitForFinished(5000));
+    }
+}
+
+// The timer files changed by hand (or by a script) while the service runs.
+void TestService::reloadFiresAtTheNewTimeOnce()
+{
+    ServiceFixture f;
+    f.write(QStringLiteral("morning.cro"), "\"" + kAOneOn + "0.25\"\r\n");
+    f.setTimer(QStringLiteral("morning.cro"), QStringLiteral("8:00:02 AM"));
+    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"), QStringLiteral("2026-12-14T08:00:00"));
+    QProcess &service = f.service();
+    const auto watcher = watching(f, service);
+    QVERIFY(watcher);
+    QVERIFY(lastOf(watcher->linesUntil("EVENT FRAME", 8000)) == "EVENT FRAME " + kAOneOn);
+    QVERIFY(lastOf(watcher->linesUntil("EVENT PANE 0 ended")).startsWith("EVENT PANE 0 ended"));
+    const auto client = f.channel();
+    const auto reload = [&] {
+        client->send("TIMERS RELOAD\n");
+        return client->line();
+    };
+    const QByteArray readAgain = "EVENT LOG \\r\\n=========* Timers Read Again";
+    // The same files: the run of 8:00:02 is not made again.
+    QCOMPARE(reload(), QByteArray("OK timers=on set=1"));
+    QVERIFY(lastOf(watcher->linesUntil(readAgain)).startsWith(readAgain));
+
+    TimerTable table(f.env.programFolder());
+    TimerFiles::load(table);
+    table.setStartTime(0, QStringLiteral("8:00:07 AM"));
+    table.setMacroName(2, QStringLiteral("morning.cro"));
+    table.setStartTime(2, QStringLiteral("11:00:00 PM"));
+    table.setEnabled(2, true);
+    QVERIFY(TimerFiles::save(table));
+    QCOMPARE(reload(), QByteArray("OK timers=on set=1,3"));
+    const QList<QByteArray> read = watcher->linesUntil(readAgain);
+    QVERIFY2(read.contains("EVENT PANE 0 set Timer 1, Set For Everyday at 8:00:07 AM\\r\\n\t(morning.cro)\\r\\n"),
+             joined(read).constData());
+    QVERIFY2(!anyStartsWith(read, "EVENT FRAME"), joined(read).constData());
+
+    const QList<QByteArray> run = watcher->linesUntil("EVENT PANE 0 ended", 10000);
+    QCOMPARE(run.count("EVENT FRAME " + kAOneOn), 1);
+    QVERIFY2(joined(run).contains("8:00:07 AM"), joined(run).constData());
+    // Read again while a late tick could still find the run due: it does not run twice.
+    QCOMPARE(reload(), QByteArray("OK timers=on set=1,3"));
+    const QList<QByteArray> later = watcher->linesUntil("EVENT FRAME", 2500);
+    QVERIFY2(!anyStartsWith(later, "EVENT FRAME"), joined(later).constData());
+    // A file that cannot be read keeps the timers as they are.
+    const QString names = f.file(QStringLiteral("tmr1.trb"));
+    QVERIFY(QFile::remove(names) && QDir().mkdir(names));
+    QVERIFY(reload().startsWith("ERR 1 "));
+    client->send("TIMERS ON\n");
+    QCOMPARE(client->line(), QByteArray("OK timers=on set=1,3"));
 }
 
 QTEST_GUILESS_MAIN(TestService)
