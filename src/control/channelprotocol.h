@@ -26,7 +26,8 @@
 //                                with "EVENT", first what is so now, then each
 //                                change as it happens:
 //     EVENT FRAME BITS          a frame with these 16 data bits went out on the port
-//     EVENT LOG TEXT            TEXT was appended to the timer log
+//     EVENT LOG TEXT            TEXT was appended to the timer log (long text in
+//                               several, each line well within MaxLineLength)
 //     EVENT PANE N STATE TEXT   timer N's status pane (0-5 Timer 1-6, 6 the loop);
 //                               STATE set|notset|running|ended
 //     EVENT MASTER on|off       the master switch of Timer 1 to 6

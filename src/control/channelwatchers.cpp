@@ -34,6 +34,27 @@ Channel::Event paneEvent(const TimerLog &log, int index)
     return event;
 }
 
+// Log text as events whose lines stay well within a reader's line length,
+// however long the log has grown: 8192 characters take at most 24 KiB as
+// UTF-8, escapes included.
+QByteArray logLines(const QString &text)
+{
+    constexpr qsizetype kPiece = 8 * 1024;
+    QByteArray lines;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype size = std::min(kPiece, text.size() - start);
+        // A character outside the basic plane is never cut in two.
+        if (text.at(start + size - 1).isHighSurrogate() && start + size < text.size())
+            ++size;
+        Channel::Event event;
+        event.kind = Channel::Event::Kind::Log;
+        event.text = text.mid(start, size);
+        lines += Channel::eventLine(event);
+        start += size;
+    }
+    return lines;
+}
+
 Channel::Event switchEvent(Channel::Event::Kind kind, bool on)
 {
     Channel::Event event;
@@ -52,14 +73,9 @@ ChannelWatchers::ChannelWatchers(FireCrackerPort &port, TimerLog &log, QObject *
         Channel::Event event;
         event.kind = Channel::Event::Kind::Frame;
         event.text = dataBits;
-        tell(event);
+        tell(Channel::eventLine(event));
     });
-    connect(&log, &TimerLog::appended, this, [this](const QString &piece) {
-        Channel::Event event;
-        event.kind = Channel::Event::Kind::Log;
-        event.text = piece;
-        tell(event);
-    });
+    connect(&log, &TimerLog::appended, this, [this](const QString &piece) { tell(logLines(piece)); });
     connect(&log, &TimerLog::paneChanged, this, &ChannelWatchers::tellPane);
 }
 
@@ -96,13 +112,7 @@ void ChannelWatchers::add(LocalConnection *connection)
 
 QByteArray ChannelWatchers::snapshot() const
 {
-    QByteArray lines;
-    if (!m_log.text().isEmpty()) {
-        Channel::Event log;
-        log.kind = Channel::Event::Kind::Log;
-        log.text = m_log.text();
-        lines += Channel::eventLine(log);
-    }
+    QByteArray lines = logLines(m_log.text());
     for (int i = 0; i < TimerLog::PaneCount; ++i)
         lines += Channel::eventLine(paneEvent(m_log, i));
     lines += Channel::eventLine(switchEvent(Channel::Event::Kind::Master, m_timers && m_timers->masterOn()));
@@ -115,25 +125,22 @@ QByteArray ChannelWatchers::snapshot() const
 
 void ChannelWatchers::tellPane(int index)
 {
-    tell(paneEvent(m_log, index));
+    tell(Channel::eventLine(paneEvent(m_log, index)));
 }
 
 void ChannelWatchers::tellSwitch(Channel::Event::Kind kind, bool on)
 {
-    tell(switchEvent(kind, on));
+    tell(Channel::eventLine(switchEvent(kind, on)));
 }
 
-void ChannelWatchers::tell(const Channel::Event &event)
+void ChannelWatchers::tell(const QByteArray &lines)
 {
     m_watchers.removeIf([](const Watcher &watcher) { return !watcher.connection || !watcher.connection->isOpen(); });
-    if (m_watchers.isEmpty())
-        return;
-    const QByteArray line = Channel::eventLine(event);
     for (Watcher &watcher : m_watchers) {
         LocalConnection *connection = watcher.connection;
         if (!connection || !connection->isOpen())
             continue;
-        connection->write(line);
+        connection->write(lines);
         if (connection->bytesToWrite() > watcher.allowance)
             connection->close();
         else if (connection->bytesToWrite() <= MaxBacklog)

@@ -13,7 +13,7 @@ class TimerLog;
 
 // The connections that asked to WATCH: each is told what is so when it
 // starts, then every frame, log entry and change of the timers as it
-// happens. One that stops reading is dropped before what waits for it grows
+// happens. Log text goes in pieces, so no line outgrows what a reader takes. One that stops reading is dropped before what waits for it grows
 // past MaxBacklog, so a stuck watcher cannot grow this process.
 class ChannelWatchers final : public QObject
 {
@@ -40,7 +40,8 @@ private:
     };
 
     QByteArray snapshot() const;
-    void tell(const Channel::Event &event);
+    // Event lines, to every watcher.
+    void tell(const QByteArray &lines);
     void tellPane(int index);
     void tellSwitch(Channel::Event::Kind kind, bool on);
 

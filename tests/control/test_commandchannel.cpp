@@ -120,6 +120,8 @@ private Q_SLOTS:
     void watchTellsWhatIsSoThenEachChange();
     void watcherIsNeverClosedForIdlingOrReadEnd();
     void watcherThatStopsReadingIsDropped();
+    void longLogTextKeepsToTheLineLength_data();
+    void longLogTextKeepsToTheLineLength();
 };
 
 void TestCommandChannel::timersRequests_data()
@@ -261,19 +263,61 @@ void TestCommandChannel::watcherThatStopsReadingIsDropped()
 
     const QString piece(32 * 1024, u'x');
     const int pieces = 3 * int(ChannelWatchers::MaxBacklog / piece.size());
-    int told = 0;
+    const QByteArray logEvent = "EVENT LOG ";
+    qsizetype told = 0;
+    const auto readLogText = [&] {
+        while (reading->buffer().contains('\n')) {
+            const QByteArray line = reading->line();
+            QVERIFY(line.startsWith(logEvent));
+            told += line.size() - logEvent.size();
+        }
+    };
     for (int i = 0; i < pieces; ++i) {
         owner.log.append(piece);
         reading->pump();
-        while (reading->buffer().contains('\n') && reading->line().startsWith("EVENT LOG x"))
-            ++told;
+        readLogText();
     }
-    while (told < pieces && reading->line().startsWith("EVENT LOG x"))
-        ++told;
-    QCOMPARE(told, pieces);
+    QTRY_VERIFY_WITH_TIMEOUT((reading->pump(), readLogText(), told == pieces * piece.size()), 5000);
     // The stuck one finds its connection ended, short of the whole log.
     QVERIFY(stuck->ended());
-    QVERIFY(stuck->buffer().count("EVENT LOG x") < pieces);
+    QVERIFY(stuck->buffer().count('x') < pieces * piece.size());
+}
+
+void TestCommandChannel::longLogTextKeepsToTheLineLength_data()
+{
+    QTest::addColumn<bool>("beforeWatching");
+    QTest::newRow("the log so far") << true;
+    QTest::newRow("a long piece appended") << false;
+}
+
+// A reader drops a connection whose line outgrows the channel's line length:
+// a log grown over months must not cut a watcher off.
+void TestCommandChannel::longLogTextKeepsToTheLineLength()
+{
+    QFETCH(bool, beforeWatching);
+    Owner owner;
+    QString text;
+    // Escapes and characters of two and four bytes make lines longer than their text.
+    for (int i = 0; text.size() < 3 * Channel::MaxLineLength; ++i)
+        text += QStringLiteral("\\%1 \u00e9\U0001F4A1\r\n").arg(i);
+    if (beforeWatching)
+        owner.log.append(text);
+    const auto watcher = clientOf(owner.channel);
+    watcher->send("WATCH\n");
+    QCOMPARE(watcher->line(), QByteArray("OK"));
+    if (!beforeWatching)
+        QCOMPARE(watcher->linesUntil("EVENT MASTER").size(), TimerLog::PaneCount + 1);
+    if (!beforeWatching)
+        owner.log.append(text);
+
+    QString told;
+    for (QByteArray line = watcher->line(); line.startsWith("EVENT LOG "); line = watcher->line(200)) {
+        QVERIFY2(line.size() < Channel::MaxLineLength, QByteArray::number(line.size()).constData());
+        told += Channel::parseEvent(line)->text;
+        if (told.size() >= text.size())
+            break;
+    }
+    QCOMPARE(told, text);
 }
 
 QTEST_GUILESS_MAIN(TestCommandChannel)
