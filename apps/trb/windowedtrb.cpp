@@ -79,18 +79,18 @@ FirstInstance handOverToFirstInstance(InstanceServer &instances, const QByteArra
                                                               workingFolder(), kHandOverTimeoutMs);
         switch (outcome.result) {
         case HandOver::Result::Acknowledged:
-            return {0};
+            return {0, nullptr};
         case HandOver::Result::Unsendable:
             QMessageBox::critical(nullptr, QString(),
                                   QObject::tr("TRB is already running and cannot be given the macro %1: its name "
                                               "holds a line break.")
                                       .arg(QFile::decodeName(argument)));
-            return {1};
+            return {1, nullptr};
         case HandOver::Result::Refused:
             QMessageBox::critical(nullptr, QString(),
                                   QObject::tr("TRB is already running and cannot play the macro: %1")
                                       .arg(outcome.message));
-            return {1};
+            return {1, nullptr};
         case HandOver::Result::ServiceRunning:
             return attachToService(instances);
         case HandOver::Result::NoAnswer:
@@ -105,7 +105,7 @@ FirstInstance handOverToFirstInstance(InstanceServer &instances, const QByteArra
     QMessageBox::critical(nullptr, QString(),
                           QObject::tr("TRB is already running but did not answer on %1.")
                               .arg(instances.runningInstanceName()));
-    return {1};
+    return {1, nullptr};
 }
 
 } // namespace

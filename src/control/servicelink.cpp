@@ -3,16 +3,10 @@
 #include "platform/localsocket.h"
 #include "platform/singleinstance.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStringList>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ServiceLink", text);
-}
 
 // HELLO's answer: the protocol's name and version, then "trb VERSION ROLE".
 bool isAttachableService(const QString &hello)

@@ -4,14 +4,8 @@
 #include "timers/timerlog.h"
 #include "timers/timertable.h"
 
-#include <QCoreApplication>
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ServiceTimers", text);
-}
 
 TimerLog::PaneColour colourOf(Channel::Event::PaneState state)
 {

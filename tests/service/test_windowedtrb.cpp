@@ -9,7 +9,7 @@ class TestWindowedTrb : public QObject
 private Q_SLOTS:
     void serviceBesideTheWindowEndsAtOnce();
     void macroHandedOverToTheService();
-    void windowStartedBesideTheServiceSaysSo();
+    void windowStartedBesideTheServiceAttachesToIt();
     void windowEndsAsExitDoesOnSignal_data();
     void windowEndsAsExitDoesOnSignal();
     void noDisplaySaysWhatWorks_data();
@@ -61,19 +61,30 @@ void TestWindowedTrb::macroHandedOverToTheService()
     QCOMPARE(service.state(), QProcess::Running);
 }
 
-void TestWindowedTrb::windowStartedBesideTheServiceSaysSo()
+void TestWindowedTrb::windowStartedBesideTheServiceAttachesToIt()
 {
     ServiceFixture f;
     QProcess &service = f.service();
     QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains("trb-service: started on port sim"), 10000);
 
     QProcess &window = f.start(QStringLiteral(TRB_BINARY));
-    QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += window.readAllStandardError()).contains("trb --service"), 10000);
-    // Its message box waits for the user; the service is left alone.
-    window.kill();
+    QTest::qWait(1500);
+    QCOMPARE(window.state(), QProcess::Running);
+    // A script's command goes out from the service; the attached window's
+    // Virtual FireCracker shows it, and so does the window's output.
+    QProcess &send = f.start(QStringLiteral(TRB_BINARY), {QStringLiteral("--send"), QStringLiteral("a"),
+                                                          QStringLiteral("3"), QStringLiteral("on")});
+    QVERIFY(send.waitForFinished(10000));
+    QCOMPARE(send.exitCode(), 0);
+    // A 3 On.
+    QTRY_COMPARE_WITH_TIMEOUT(f.out(service).count("0110000000001000"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.out(window).count("0110000000001000"), 1, 5000);
+    // Closing the window leaves the service running.
+    window.terminate();
+    QVERIFY(window.waitForFinished(10000));
+    QCOMPARE(window.exitCode(), 0);
     QCOMPARE(service.state(), QProcess::Running);
-    QVERIFY2(!f.out(service).contains("playing"), f.out(service).constData());
+    QVERIFY2(!f.out(service).contains("ended"), f.out(service).constData());
 }
 
 void TestWindowedTrb::windowEndsAsExitDoesOnSignal_data()
