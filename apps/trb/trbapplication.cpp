@@ -111,8 +111,15 @@ void TrbApplication::serviceEnded(const QString &why)
     if (std::exchange(m_serviceEndTold, true))
         return;
     QString text = why;
+    // A relayed command that failed dropped the relay already.
     if (m_port.linesFailed())
         text += QLatin1Char('\n') + tr("The last command was not sent: %1").arg(m_port.lineFailure());
+    m_port.dropRelay(why);
+    offerTakeOver(text);
+}
+
+void TrbApplication::offerTakeOver(QString text)
+{
     text += QStringLiteral("\n\n")
             + tr("This window sends nothing more and its timers are not run. Take over the port and the timers "
                  "here? TRB starts again and owns the port as it does without the service.");
@@ -638,8 +645,7 @@ void TrbApplication::showPortSetup()
     }
     // Another process holds the port: taking it is taking over.
     if (m_environment.service->hasEnded()) {
-        m_serviceEndTold = false;
-        serviceEnded(tr("TRB's service has ended."));
+        offerTakeOver(tr("TRB's service has ended."));
         return;
     }
     m_environment.messages.inform(

@@ -168,6 +168,7 @@ private:
     bool attached() const { return m_environment.service != nullptr; }
     void attachToService();
     void serviceEnded(const QString &why);
+    void offerTakeOver(QString text);
 
     Environment m_environment;
     IniSettingsStore m_iniSettings;

@@ -13,7 +13,8 @@ class TimerLog;
 
 // The connections that asked to WATCH: each is told what is so when it
 // starts, then every frame, log entry and change of the timers as it
-// happens. Log text goes in pieces, so no line outgrows what a reader takes. One that stops reading is dropped before what waits for it grows
+// happens. Log text goes in pieces, so no line outgrows what a reader
+// takes. One that stops reading is dropped before what waits for it grows
 // past MaxBacklog, so a stuck watcher cannot grow this process.
 class ChannelWatchers final : public QObject
 {

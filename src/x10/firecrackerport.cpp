@@ -254,11 +254,16 @@ void FireCrackerPort::sendCommand(QStringView dataBits)
 
 void FireCrackerPort::relayCommand(QStringView dataBits)
 {
-    const std::optional<QString> failure = m_relay->relayDataBits(dataBits);
-    if (!failure)
+    if (const std::optional<QString> failure = m_relay->relayDataBits(dataBits))
+        dropRelay(*failure);
+}
+
+void FireCrackerPort::dropRelay(const QString &why)
+{
+    if (!m_relay)
         return;
     m_relay = nullptr;
-    m_lineFailure = *failure;
+    m_lineFailure = why;
     Q_EMIT stateChanged();
 }
 

@@ -55,6 +55,9 @@ public:
     // the relay tells its own owner.
     void relayTo(FrameRelay &relay, const QString &deviceName);
     bool relayed() const { return m_relay != nullptr; }
+    // The relay's owner is gone: a failed port from now on, as when a
+    // relayed command fails.
+    void dropRelay(const QString &why);
 
     bool isOpen() const { return m_lines != nullptr || m_relay != nullptr; }
     QString failureMessage() const { return m_failureMessage; }

@@ -191,17 +191,20 @@ void TestAttachedWindow::serviceEndIsToldOnceAndOfferedToBeTakenOver()
     QTRY_COMPARE_WITH_TIMEOUT(w.messages.titles().count(QStringLiteral("TRB's service ended")), 1, 5000);
     const QString told = w.messages.texts().last();
     QCOMPARE(told.contains(QStringLiteral("not sent")), killed);
+    // No longer shown as attached; the port shows as failed, saying why.
+    QVERIFY(control<QLabel>(w.trb->mainWindow(), QStringLiteral("lblService"))->isHidden());
+    QVERIFY(!control<QLabel>(w.trb->mainWindow(), QStringLiteral("lblPortState"))->isHidden());
     // Nothing more goes anywhere, and nothing is told twice.
     w.press(QStringLiteral("cmdOn(0)"));
     QTest::qWait(300);
     QCOMPARE(w.messages.titles().count(QStringLiteral("TRB's service ended")), 1);
     QVERIFY(!w.trb->port().isOpen());
-    QVERIFY(control<QLabel>(w.trb->mainWindow(), QStringLiteral("lblService"))->isHidden());
     QCOMPARE(takeOver.count(), 0);
     // The port's setup is where the user takes it over after all.
     w.messages.queueAnswer(QMessageBox::Yes);
     w.trb->mainWindow()->menu().port->trigger();
     QCOMPARE(takeOver.count(), 1);
+    QVERIFY(!w.messages.texts().last().contains(QStringLiteral("not sent")));
 }
 
 QTEST_MAIN(TestAttachedWindow)
