@@ -19,10 +19,11 @@ namespace LayerRules {
 
 inline const QStringList &layers()
 {
-    static const QStringList order = {QStringLiteral("platform"), QStringLiteral("x10"),    QStringLiteral("store"),
-                                      QStringLiteral("sounds"),   QStringLiteral("help"),   QStringLiteral("panel"),
-                                      QStringLiteral("macros"),   QStringLiteral("groups"), QStringLiteral("timers"),
-                                      QStringLiteral("control"),  QStringLiteral("editor"),   QStringLiteral("shell"),  QStringLiteral("apps")};
+    static const QStringList order = {QStringLiteral("platform"), QStringLiteral("x10"), QStringLiteral("store"),
+                                      QStringLiteral("sounds"), QStringLiteral("help"), QStringLiteral("panel"),
+                                      QStringLiteral("macros"), QStringLiteral("groups"), QStringLiteral("timers"),
+                                      QStringLiteral("bridge"), QStringLiteral("control"), QStringLiteral("editor"),
+                                      QStringLiteral("shell"), QStringLiteral("apps")};
     return order;
 }
 
