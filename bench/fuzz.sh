@@ -62,6 +62,7 @@ dictionary_of() {
         fuzz_settingsfile) echo settingsfile ;;
         fuzz_handover) echo handover ;;
         fuzz_channel) echo channel ;;
+        fuzz_hubcommand) echo hubcommand ;;
         *) echo macrolines ;;
     esac
 }
