@@ -33,8 +33,9 @@ if(NOT torlund_changelog_entry EQUAL 0)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries come from dpkg-shlibdeps; what Qt loads as plugins does not
-# show there: the SQLite driver holds trb.tbz.
+# The Qt libraries and libmosquitto1 (the hub bridge's MQTT) come from
+# dpkg-shlibdeps; what Qt loads as plugins does not show there: the SQLite
+# driver holds trb.tbz.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # The per-user macro file association runs these tools.
