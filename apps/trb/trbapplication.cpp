@@ -1,5 +1,6 @@
 #include "trbapplication.h"
 
+#include "bridge/hubbridge.h"
 #include "control/commandchannel.h"
 #include "control/portcommands.h"
 #include "control/servicelink.h"
@@ -262,6 +263,7 @@ void TrbApplication::loadMainWindow()
     buildMainWindow();
     if (m_port.simulated() || (m_port.relayed() && m_port.deviceName() == FireCrackerPort::SimulatedName))
         showMonitor();
+    startHub();
     becomeReady();
 }
 
@@ -296,6 +298,20 @@ RunMacroWindow *TrbApplication::runMacroWindow()
         Tooltips::apply(m_runMacro.get(), m_preferences->tooltipsOn());
     }
     return m_runMacro.get();
+}
+
+void TrbApplication::startHub()
+{
+    // The owner of the port runs the bridge; an attached window leaves it to the service.
+    if (attached() || !m_row->database() || m_hub)
+        return;
+    m_hub = std::make_unique<HubBridge>(
+        HubBridge::Sources{m_port, m_waiter, *m_row->database(), m_environment.programFolder});
+    connect(m_hub.get(), &HubBridge::logged, this,
+            [](const QString &line) { QTextStream(stdout) << line << Qt::endl; });
+    QString problem;
+    if (!m_hub->start(HubSettings::read(m_settings, QCoreApplication::applicationVersion()), &problem))
+        m_environment.messages.inform(m_main.get(), tr("The bridge to the home hub (MQTT) stays off:\n%1").arg(problem));
 }
 
 void TrbApplication::receiveHandOver(const QByteArray &path)
@@ -703,6 +719,9 @@ void TrbApplication::closeOtherWindows()
     // unloaded it already.
     if (m_timerStatus ? m_timerStatus->isLoaded() : !m_timerLog.text().isEmpty())
         timerStatus().unload();
+    // The hub is told before the port closes.
+    if (m_hub)
+        m_hub->stop();
     // A macro, group or quick routine still waiting inside this shut-down
     // stops waiting and sends nothing more; the lines stay in standby,
     // between frames.

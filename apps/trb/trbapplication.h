@@ -29,6 +29,7 @@ class DeviceMonitorWindow;
 class GroupRecorder;
 class GroupRecorderWindow;
 class GroupSwitch;
+class HubBridge;
 class QuickSetupWindow;
 class CommandChannel;
 class InstanceServer;
@@ -169,6 +170,7 @@ private:
     void attachToService();
     void serviceEnded(const QString &why);
     void offerTakeOver(QString text);
+    void startHub();
 
     Environment m_environment;
     IniSettingsStore m_iniSettings;
@@ -222,6 +224,7 @@ private:
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;
     std::unique_ptr<ServiceTimers> m_serviceTimers;
+    std::unique_ptr<HubBridge> m_hub;
     bool m_serviceEndTold = false;
     std::unique_ptr<TimerStatusWindow> m_timerStatus;
     std::unique_ptr<TimersWindow> m_timers;

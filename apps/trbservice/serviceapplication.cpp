@@ -1,5 +1,6 @@
 #include "serviceapplication.h"
 
+#include "bridge/hubbridge.h"
 #include "control/commandchannel.h"
 #include "control/portcommands.h"
 #include "macros/commandlineplayer.h"
@@ -73,6 +74,7 @@ std::optional<int> ServiceApplication::start()
         return exitCode;
     say(tr("trb-service: started on port %1, program folder %2").arg(m_port.deviceName(), m_programFolder));
     startTimers();
+    startHub();
     // What the start read and let go of (SQLite's cache, the seeding's
     // buffers) goes back to the system: this process runs for months.
     malloc_trim(0);
@@ -145,6 +147,15 @@ void ServiceApplication::startTimers()
     m_channel->attachTimers(*m_scheduler, *m_timerTable, m_timerReload.get());
 }
 
+void ServiceApplication::startHub()
+{
+    // Off until section MQTT names a broker; settings it cannot use leave it
+    // off with a message, and the service runs on without it.
+    m_hub = std::make_unique<HubBridge>(HubBridge::Sources{m_port, m_waiter, *m_database, m_programFolder});
+    connect(m_hub.get(), &HubBridge::logged, this, &ServiceApplication::say);
+    m_hub->start(HubSettings::read(m_settings, QCoreApplication::applicationVersion()));
+}
+
 PlayerContext ServiceApplication::playerContext()
 {
     return PlayerContext{m_port, m_waiter, nullptr, &m_sounds, &m_settings};
@@ -171,6 +182,9 @@ void ServiceApplication::end(const QString &why, int exitCode)
     m_ended = true;
     if (m_scheduler)
         m_scheduler->stop();
+    // The hub is told before anything stops answering it.
+    if (m_hub)
+        m_hub->stop();
     // Closed first, so whatever still runs sends nothing; then every wait
     // under way returns and the macro unwinds. Closing leaves the lines in standby.
     m_port.close();

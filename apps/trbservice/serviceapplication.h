@@ -19,6 +19,7 @@
 #include <optional>
 
 class CommandChannel;
+class HubBridge;
 class MainPreferences;
 class PortCommands;
 class SettingsRowKeeper;
@@ -67,6 +68,7 @@ private:
     std::optional<int> openDatabase();
     std::optional<int> openPort();
     void startTimers();
+    void startHub();
     void playHandedOver(const QByteArray &path);
 
     Options m_options;
@@ -91,5 +93,6 @@ private:
     std::unique_ptr<TimerReload> m_timerReload;
     std::unique_ptr<PortCommands> m_commands;
     std::unique_ptr<CommandChannel> m_channel;
+    std::unique_ptr<HubBridge> m_hub;
     bool m_ended = false;
 };
