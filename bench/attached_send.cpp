@@ -12,6 +12,7 @@
 #include "platform/inisettingsstore.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
+#include "scratchfolders.h"
 #include "store/trbfolder.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
@@ -31,17 +32,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void scratchEnvironment(const QTemporaryDir &dir)
-{
-    qputenv("TRB_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-}
 
 // Milliseconds each command took, in order.
 std::vector<double> timeSends(FireCrackerPort &port, int commands)
@@ -70,7 +60,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int commands = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
     QTemporaryDir dir;
-    scratchEnvironment(dir);
+    useScratchFolders(dir);
     TrbFolder::seed(ProgramFolder::path(), QStringLiteral("sim"));
 
     QProcess service;

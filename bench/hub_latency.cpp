@@ -18,6 +18,7 @@
 #include "platform/mqttclient.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
+#include "scratchfolders.h"
 #include "store/trbfolder.h"
 
 #include <QCoreApplication>
@@ -36,17 +37,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void scratchEnvironment(const QTemporaryDir &dir)
-{
-    qputenv("TRB_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
-}
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
@@ -112,7 +102,7 @@ int main(int argc, char *argv[])
     const int commands = argc > 1 ? std::max(10, atoi(argv[1])) : 1000;
     const int idleSeconds = argc > 2 ? std::max(5, atoi(argv[2])) : 20;
     QTemporaryDir dir;
-    scratchEnvironment(dir);
+    useScratchFolders(dir);
     TrbFolder::seed(ProgramFolder::path(), QStringLiteral("sim"));
     MosquittoBroker broker;
     if (MosquittoBroker::program().isEmpty() || !broker.start()) {
