@@ -33,13 +33,14 @@ if(NOT torlund_changelog_entry EQUAL 0)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries and libmosquitto1 (the hub bridge's MQTT) come from
-# dpkg-shlibdeps; what Qt loads as plugins does not show there: the SQLite
-# driver holds trb.tbz.
+# The Qt libraries come from dpkg-shlibdeps; what is loaded at run time
+# does not show there: the SQLite driver holds trb.tbz, and libmosquitto1 is
+# loaded only when the bridge to a home hub is set up.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-# The per-user macro file association runs these tools.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info, desktop-file-utils")
+# The per-user macro file association runs these tools; the hub bridge
+# loads libmosquitto1.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, shared-mime-info, desktop-file-utils, libmosquitto1")
 # No maintainer scripts: the triggers of shared-mime-info, desktop-file-utils
 # and hicolor-icon-theme refresh their caches when dpkg adds or removes our
 # files under /usr/share/mime/packages, applications and icons/hicolor.

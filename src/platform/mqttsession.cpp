@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
-#include <mosquitto.h>
+#include "mosquittoapi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,17 +20,11 @@ constexpr auto endTime = std::chrono::seconds(2);
 // The network loop wakes this often when nothing happens, for keep-alive.
 constexpr int idleWakeMs = 1000;
 
-void initLibraryOnce()
-{
-    static const int initialised = mosquitto_lib_init();
-    Q_UNUSED(initialised);
-}
-
-QString describe(int result)
+QString describe(const MosquittoApi &lib, int result)
 {
     if (result == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(strerror(errno));
-    return QString::fromUtf8(mosquitto_strerror(result));
+    return QString::fromUtf8(lib.errorText(result));
 }
 
 bool failWith(QString *error, const QString &reason)
@@ -50,7 +44,7 @@ MqttSession::MqttSession(MqttClient *owner)
 MqttSession::~MqttSession()
 {
     if (m_handle)
-        mosquitto_destroy(m_handle);
+        m_lib->destroy(m_handle);
 }
 
 bool MqttSession::configure(const MqttOptions &options, const QList<Subscription> &subscriptions, QString *error)
@@ -69,38 +63,40 @@ bool MqttSession::configure(const MqttOptions &options, const QList<Subscription
             return failWith(error, QStringLiteral("The CA file %1 cannot be read.").arg(options.caFile));
     }
 
-    initLibraryOnce();
+    m_lib = MosquittoApi::load(error);
+    if (!m_lib)
+        return false;
     const QByteArray clientId = options.clientId.toUtf8();
-    m_handle = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
+    m_handle = m_lib->create(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
     if (!m_handle)
         return failWith(error, QStringLiteral("The client id %1 cannot be used.").arg(options.clientId));
     // Packets are written by our loop only, never by the caller of publish().
-    mosquitto_threaded_set(m_handle, true);
-    mosquitto_int_option(m_handle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    m_lib->threadedSet(m_handle, true);
+    m_lib->intOption(m_handle, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
 
     if (!options.user.isEmpty()) {
         const QByteArray user = options.user.toUtf8();
-        if (mosquitto_username_pw_set(m_handle, user.constData(), options.password.constData()) != MOSQ_ERR_SUCCESS)
+        if (m_lib->usernamePwSet(m_handle, user.constData(), options.password.constData()) != MOSQ_ERR_SUCCESS)
             return failWith(error, QStringLiteral("The user name %1 cannot be used.").arg(options.user));
     }
     if (!options.willTopic.isEmpty()) {
         const QByteArray topic = options.willTopic.toUtf8();
-        if (mosquitto_will_set(m_handle, topic.constData(), int(options.willPayload.size()),
+        if (m_lib->willSet(m_handle, topic.constData(), int(options.willPayload.size()),
                                options.willPayload.constData(), 1, true)
             != MOSQ_ERR_SUCCESS)
             return failWith(error, QStringLiteral("The will topic %1 cannot be used.").arg(options.willTopic));
     }
     if (!options.caFile.isEmpty()) {
         const QByteArray ca = QFile::encodeName(options.caFile);
-        if (mosquitto_tls_set(m_handle, ca.constData(), nullptr, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS)
+        if (m_lib->tlsSet(m_handle, ca.constData(), nullptr, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS)
             return failWith(error, QStringLiteral("The CA file %1 cannot be used.").arg(options.caFile));
     }
 
-    mosquitto_connect_callback_set(m_handle, &MqttSession::onConnect);
-    mosquitto_disconnect_callback_set(m_handle, &MqttSession::onDisconnect);
-    mosquitto_publish_callback_set(m_handle, &MqttSession::onPublish);
-    mosquitto_subscribe_callback_set(m_handle, &MqttSession::onSubscribe);
-    mosquitto_message_callback_set(m_handle, &MqttSession::onMessage);
+    m_lib->connectCallbackSet(m_handle, &MqttSession::onConnect);
+    m_lib->disconnectCallbackSet(m_handle, &MqttSession::onDisconnect);
+    m_lib->publishCallbackSet(m_handle, &MqttSession::onPublish);
+    m_lib->subscribeCallbackSet(m_handle, &MqttSession::onSubscribe);
+    m_lib->messageCallbackSet(m_handle, &MqttSession::onMessage);
 
     m_host = options.host.trimmed().toUtf8();
     m_port = options.port;
@@ -119,7 +115,7 @@ void MqttSession::loop()
     int retrySeconds = firstRetrySeconds;
     for (;;) {
         // Resolving the host name blocks; that is why it happens here.
-        int result = mosquitto_connect_async(m_handle, m_host.constData(), m_port, m_keepAlive);
+        int result = m_lib->connectAsync(m_handle, m_host.constData(), m_port, m_keepAlive);
         bool reachedBroker = false;
         while (result == MOSQ_ERR_SUCCESS) {
             {
@@ -129,13 +125,13 @@ void MqttSession::loop()
                 if (m_stopping && !m_linkUp)
                     break;
             }
-            result = mosquitto_loop(m_handle, idleWakeMs, 1);
+            result = m_lib->loop(m_handle, idleWakeMs, 1);
         }
         if (reachedBroker)
             retrySeconds = firstRetrySeconds;
         if (result != MOSQ_ERR_SUCCESS && result != MOSQ_ERR_NO_CONN && result != MOSQ_ERR_CONN_REFUSED
             && result != MOSQ_ERR_CONN_LOST)
-            reportFailure(describe(result));
+            reportFailure(describe(*m_lib, result));
         else if (result == MOSQ_ERR_NO_CONN && !reachedBroker)
             reportFailure(QStringLiteral("The broker %1:%2 cannot be reached.")
                               .arg(QString::fromUtf8(m_host))
@@ -173,7 +169,7 @@ bool MqttSession::publish(const QString &topic, const QByteArray &payload, bool 
         ++m_unsent;
     }
     const QByteArray topicBytes = topic.toUtf8();
-    const int result = mosquitto_publish(m_handle, nullptr, topicBytes.constData(), int(payload.size()),
+    const int result = m_lib->publish(m_handle, nullptr, topicBytes.constData(), int(payload.size()),
                                          payload.constData(), std::clamp(qos, 0, 1), retain);
     if (result == MOSQ_ERR_SUCCESS)
         return true;
@@ -193,7 +189,7 @@ void MqttSession::subscribe(const Subscription &subscription)
     // Otherwise the next connection subscribes it with the others.
     if (linkUp) {
         const QByteArray pattern = subscription.pattern.toUtf8();
-        mosquitto_subscribe(m_handle, nullptr, pattern.constData(), subscription.qos);
+        m_lib->subscribe(m_handle, nullptr, pattern.constData(), subscription.qos);
     }
 }
 
@@ -207,7 +203,7 @@ void MqttSession::stop()
         m_changed.notify_all();
     }
     // A clean disconnect: the broker drops the will.
-    mosquitto_disconnect(m_handle);
+    m_lib->disconnect(m_handle);
     std::unique_lock lock(m_mutex);
     const bool ended = m_changed.wait_for(lock, endTime, [this] { return m_finished; });
     lock.unlock();
@@ -223,7 +219,7 @@ void MqttSession::onConnect(mosquitto *handle, void *self, int result)
     std::lock_guard lock(session->m_mutex);
     if (result != 0) {
         // Refused: the library drops the connection and our loop tries again later.
-        session->announceDisconnected(QString::fromUtf8(mosquitto_connack_string(result)));
+        session->announceDisconnected(QString::fromUtf8(session->m_lib->connackText(result)));
         return;
     }
     session->m_linkUp = true;
@@ -231,7 +227,7 @@ void MqttSession::onConnect(mosquitto *handle, void *self, int result)
     for (const Subscription &subscription : std::as_const(session->m_subscriptions)) {
         int messageId = 0;
         const QByteArray pattern = subscription.pattern.toUtf8();
-        if (mosquitto_subscribe(handle, &messageId, pattern.constData(), subscription.qos) == MOSQ_ERR_SUCCESS)
+        if (session->m_lib->subscribe(handle, &messageId, pattern.constData(), subscription.qos) == MOSQ_ERR_SUCCESS)
             session->m_awaitedSubscriptions.insert(messageId);
     }
     session->m_announcing = true;
@@ -259,7 +255,7 @@ void MqttSession::onDisconnect(mosquitto *, void *self, int result)
     session->m_unsent = 0;
     session->m_changed.notify_all();
     if (result != MOSQ_ERR_SUCCESS)
-        session->announceDisconnected(describe(result));
+        session->announceDisconnected(describe(*session->m_lib, result));
 }
 
 void MqttSession::onPublish(mosquitto *, void *self, int)

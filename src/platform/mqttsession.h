@@ -15,6 +15,7 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct MosquittoApi;
 
 // One run of an MqttClient: a libmosquitto handle and the thread that drives
 // it, connecting and reconnecting until stopped. It reaches the client only
@@ -51,6 +52,7 @@ private:
     void announceConnected();
     void announceDisconnected(const QString &reason);
 
+    const MosquittoApi *m_lib = nullptr;
     mosquitto *m_handle = nullptr;
     QByteArray m_host;
     int m_port = 0;
