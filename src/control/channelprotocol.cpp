@@ -1,5 +1,6 @@
 #include "channelprotocol.h"
 
+#include "macros/macrofile.h"
 #include "macros/sendcommand.h"
 #include "platform/singleinstance.h"
 
@@ -43,7 +44,7 @@ std::optional<QByteArray> macroPath(const QByteArray &rest, bool emptyAllowed, Q
 // A frame's 16 data bits as they are, for what words cannot say (a macro's stored bits).
 bool isDataBits(const QString &word)
 {
-    return word.size() == 16 && word.count(u'0') + word.count(u'1') == 16;
+    return MacroLine{word, QString()}.hasValidDataBits();
 }
 
 const char *stateName(Status::PortState state)
@@ -295,6 +296,7 @@ std::optional<TimersState> parseTimersText(const QString &text)
 
 namespace {
 
+// In the order of TimerLog::PaneColour.
 constexpr std::array<const char *, 4> kPaneStates{"set", "notset", "running", "ended"};
 
 QByteArray escaped(const QString &text)
@@ -385,7 +387,7 @@ std::optional<Event> parseEvent(const QByteArray &line)
 
     Event event;
     if (kind == "FRAME") {
-        if (rest.size() != 16 || rest.count('0') + rest.count('1') != 16)
+        if (!isDataBits(QString::fromLatin1(rest)))
             return std::nullopt;
         event.kind = Event::Kind::Frame;
         event.text = QString::fromLatin1(rest);

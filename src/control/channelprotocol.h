@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timers/timerlog.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -114,7 +116,7 @@ struct Event
 {
     enum class Kind { Frame, Log, Pane, Master, Running, Light };
     // What a status pane shows, as the timer log keeps it.
-    enum class PaneState { Set, NotSet, Running, Ended };
+    using PaneState = TimerLog::PaneColour;
 
     Kind kind = Kind::Frame;
     // Frame: the 16 data bits; Log: the piece appended; Pane: the pane's text.
@@ -125,7 +127,7 @@ struct Event
     // Master, Running, Light.
     bool on = false;
 };
-inline constexpr int PaneCount = 7;
+inline constexpr int PaneCount = TimerLog::PaneCount;
 
 // One line; texts keep their line breaks escaped.
 QByteArray eventLine(const Event &event);

@@ -9,28 +9,13 @@
 
 namespace {
 
-Channel::Event::PaneState paneState(TimerLog::PaneColour colour)
-{
-    switch (colour) {
-    case TimerLog::NotSet:
-        return Channel::Event::PaneState::NotSet;
-    case TimerLog::Running:
-        return Channel::Event::PaneState::Running;
-    case TimerLog::Ended:
-        return Channel::Event::PaneState::Ended;
-    case TimerLog::Set:
-        break;
-    }
-    return Channel::Event::PaneState::Set;
-}
-
 Channel::Event paneEvent(const TimerLog &log, int index)
 {
     Channel::Event event;
     event.kind = Channel::Event::Kind::Pane;
     event.pane = index;
     event.text = log.pane(index).text;
-    event.paneState = paneState(log.pane(index).colour);
+    event.paneState = log.pane(index).colour;
     return event;
 }
 

@@ -4,26 +4,6 @@
 #include "timers/timerlog.h"
 #include "timers/timertable.h"
 
-
-namespace {
-
-TimerLog::PaneColour colourOf(Channel::Event::PaneState state)
-{
-    switch (state) {
-    case Channel::Event::PaneState::NotSet:
-        return TimerLog::NotSet;
-    case Channel::Event::PaneState::Running:
-        return TimerLog::Running;
-    case Channel::Event::PaneState::Ended:
-        return TimerLog::Ended;
-    case Channel::Event::PaneState::Set:
-        break;
-    }
-    return TimerLog::Set;
-}
-
-} // namespace
-
 ServiceTimers::ServiceTimers(ServiceLink &link, TimerLog &log, QString programFolder, const Player &player,
                              bool masterOn, QObject *parent)
     : TimerControl(parent)
@@ -34,10 +14,7 @@ ServiceTimers::ServiceTimers(ServiceLink &link, TimerLog &log, QString programFo
     , m_masterOn(masterOn)
 {
     connect(&m_link, &ServiceLink::logAppended, &m_log, &TimerLog::append);
-    connect(&m_link, &ServiceLink::paneChanged, this,
-            [this](int index, const QString &text, Channel::Event::PaneState state) {
-                m_log.setPane(index, text, colourOf(state));
-            });
+    connect(&m_link, &ServiceLink::paneChanged, &m_log, &TimerLog::setPane);
     connect(&m_link, &ServiceLink::masterChanged, this, &ServiceTimers::showMaster);
     connect(&m_link, &ServiceLink::timerRunningChanged, this, &TimerControl::timerRunningChanged);
     connect(&m_link, &ServiceLink::lightChanged, this, &TimerControl::indicatorChanged);
