@@ -18,6 +18,8 @@
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
 
+#include "benchfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -45,12 +47,6 @@ std::vector<double> timeSends(FireCrackerPort &port, int commands)
         QCoreApplication::processEvents();
     }
     return taken;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[size_t(p * double(values.size() - 1))];
 }
 
 } // namespace

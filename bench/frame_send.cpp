@@ -11,6 +11,8 @@
 #include "x10/simulatedfirecracker.h"
 #include "x10/x10codes.h"
 
+#include "benchfigures.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -51,12 +53,6 @@ private:
 double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[size_t(p * double(values.size() - 1))];
 }
 
 void run(const char *name, ControlLines &device, std::chrono::nanoseconds hold, int frames)

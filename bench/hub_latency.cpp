@@ -21,6 +21,8 @@
 #include "scratchfolders.h"
 #include "store/trbfolder.h"
 
+#include "benchfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,18 +62,6 @@ bool startService(QProcess &service)
     return said.contains("started on port");
 }
 
-double processorSeconds(qint64 pid)
-{
-    double seconds = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly))
-            seconds += double(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
-    }
-    return seconds;
-}
-
 // Processor use in percent over an idle stretch.
 double idlePercent(QProcess &service, int seconds)
 {
@@ -81,12 +71,6 @@ double idlePercent(QProcess &service, int seconds)
     waitFor([] { return false; }, seconds * 1000);
     service.readAllStandardOutput();
     return 100.0 * (processorSeconds(service.processId()) - before) / (double(wall.elapsed()) / 1000.0);
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[size_t(p * double(values.size() - 1))];
 }
 
 double ms(Clock::duration d)

@@ -12,6 +12,8 @@
 #include "timers/timerfiles.h"
 #include "timers/timertable.h"
 
+#include "benchfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,14 +36,7 @@ struct Sample
 Sample sample(qint64 pid)
 {
     Sample result;
-    // The scheduler's own nanoseconds on a processor, over every thread: the
-    // tick counts of /proc/PID/stat are too coarse for a process that mostly sleeps.
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly))
-            result.cpuSeconds += double(schedstat.readAll().split(' ').value(0).toLongLong()) / 1e9;
-    }
+    result.cpuSeconds = processorSeconds(pid);
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
