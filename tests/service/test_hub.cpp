@@ -144,8 +144,9 @@ void TestHub::hubDiscoversTrbAndItsCommandsGoOut()
     QVERIFY(!light.contains(QStringLiteral("object_id")));
     QCOMPARE(light.value(QStringLiteral("device")).toObject().value(QStringLiteral("name")).toString(),
              QStringLiteral("Torlund"));
-    QVERIFY(!hub.config(QStringLiteral("switch"), QStringLiteral("Evening")).isEmpty());
-    QVERIFY(!hub.config(QStringLiteral("button"), QStringLiteral("evening")).isEmpty());
+    // The configs come one by one; the light's arriving first says nothing of the others.
+    QTRY_VERIFY_WITH_TIMEOUT(!hub.config(QStringLiteral("switch"), QStringLiteral("Evening")).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hub.config(QStringLiteral("button"), QStringLiteral("evening")).isEmpty(), 5000);
 
     hub.client.publish(QStringLiteral("torlund/A1/set"), "ON", false);
     QTRY_COMPARE_WITH_TIMEOUT(f.out(service).count(bits("a 1 on")), 1, 5000);
