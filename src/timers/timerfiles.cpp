@@ -17,14 +17,16 @@ namespace {
 const QString kNames = QStringLiteral("tmr1.trb");
 const QString kTimes = QStringLiteral("tmr2.trb");
 const QString kFlags = QStringLiteral("tmr3.trb");
-// Put in place once all three are written: they count from then on.
+// Sun rules, beside the three older files so those stay as they were.
+const QString kSunRules = QStringLiteral("tmr4.trb");
+// Put in place once all four are written: they count from then on.
 const QString kMarker = QStringLiteral("tmrset.trb");
 // Real timer files are a few hundred bytes; anything far bigger is not one.
 constexpr qint64 kLargestFile = 64 * 1024;
 
 FileSet fileSet(const TimerTable &table, FileOperations &operations = FileOperations::real())
 {
-    return FileSet(table.programFolder(), {kNames, kTimes, kFlags}, kMarker, operations);
+    return FileSet(table.programFolder(), {kNames, kTimes, kFlags, kSunRules}, kMarker, operations);
 }
 
 QString timerName(int index)
@@ -69,9 +71,10 @@ struct Fields
     QStringList names;
     QStringList times;
     QStringList flags;
+    QStringList sunRules;
 };
 
-// All three files after a save that was cut short is finished; nothing when one cannot be read.
+// All the files after a save that was cut short is finished; nothing when one cannot be read.
 std::optional<Fields> readSet(const TimerTable &table, QString *error)
 {
     FileSet files = fileSet(table);
@@ -79,7 +82,7 @@ std::optional<Fields> readSet(const TimerTable &table, QString *error)
     files.recover();
     Fields fields;
     for (const auto &[name, list] : {std::pair{kNames, &fields.names}, std::pair{kTimes, &fields.times},
-                                     std::pair{kFlags, &fields.flags}}) {
+                                     std::pair{kFlags, &fields.flags}, std::pair{kSunRules, &fields.sunRules}}) {
         const std::optional<QStringList> read = readFields(files.pathOf(name), error);
         if (!read)
             return std::nullopt;
@@ -98,6 +101,9 @@ void apply(TimerTable &table, const Fields &fields)
         table.setMacroName(i, names.at(i));
     for (int i = 0; i < TimerTable::Count && i < times.size(); ++i)
         table.setStartTime(i, times.at(i));
+    // A rule that cannot be read leaves the clock time, as a folder without the file does.
+    for (int i = 0; i < TimerTable::Count && i < fields.sunRules.size(); ++i)
+        table.setSunRule(i, SunRule::parse(fields.sunRules.at(i)).value_or(SunRule{}));
     for (int i = 0; i < TimerTable::Count; ++i) {
         if (i < flags.size() && !flags.at(i).isEmpty()) {
             const QString digits = flags.at(i);
@@ -118,6 +124,7 @@ void assign(TimerTable &to, const TimerTable &from)
         const TimerEntry &entry = from.entry(i);
         to.setMacroName(i, entry.macroName);
         to.setStartTime(i, entry.startTime);
+        to.setSunRule(i, entry.sun);
         to.setWeekdaysOnly(i, entry.weekdaysOnly);
         to.setWeekendsOnly(i, entry.weekendsOnly);
         to.setEnabled(i, entry.enabled);
@@ -138,6 +145,7 @@ void load(TimerTable &table)
     fields.names = readFields(files.pathOf(kNames), &ignored).value_or(QStringList());
     fields.times = readFields(files.pathOf(kTimes), &ignored).value_or(QStringList());
     fields.flags = readFields(files.pathOf(kFlags), &ignored).value_or(QStringList());
+    fields.sunRules = readFields(files.pathOf(kSunRules), &ignored).value_or(QStringList());
     apply(table, fields);
 }
 
@@ -159,6 +167,7 @@ bool save(TimerTable &table, QString *error, FileOperations &operations)
     QByteArray names;
     QByteArray times;
     QByteArray flags;
+    QByteArray sunRules;
     for (int i = 0; i < TimerTable::Count; ++i) {
         const TimerEntry &entry = table.entry(i);
         const std::optional<QByteArray> name = TimerFields::quoted(entry.macroName);
@@ -175,10 +184,11 @@ bool save(TimerTable &table, QString *error, FileOperations &operations)
         times += *time;
         flags += *TimerFields::quoted(QString::number(entry.enabled) + QString::number(entry.weekdaysOnly)
                                       + QString::number(entry.weekendsOnly));
+        sunRules += *TimerFields::quoted(entry.sun.fileText());
     }
     flags += QByteArray::number(table.flashMainWindow()) + "\r\n";
 
-    if (!fileSet(table, operations).commit({names, times, flags}, error))
+    if (!fileSet(table, operations).commit({names, times, flags, sunRules}, error))
         return false;
     table.setTimersChanged(false);
     return true;

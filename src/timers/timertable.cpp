@@ -59,7 +59,7 @@ void TimerTable::enforceMacroAndTime()
 {
     for (int i = 0; i < Count; ++i) {
         TimerEntry &entry = m_entries[i];
-        if (entry.macroName.isEmpty() || (i != Loop && entry.startTime.isEmpty()))
+        if (entry.macroName.isEmpty() || (i != Loop && entry.startTime.isEmpty() && entry.sun.isClock()))
             entry.enabled = false;
     }
 }
@@ -86,10 +86,19 @@ void TimerTable::setWeekendsOnly(int index, bool on)
     changed(index);
 }
 
+void TimerTable::setSunRule(int index, const SunRule &rule)
+{
+    if (index == Loop || m_entries[index].sun == rule)
+        return;
+    m_entries[index].sun = rule;
+    changed(index);
+}
+
 void TimerTable::clear(int index)
 {
     setMacroName(index, QString());
     setStartTime(index, QString());
+    setSunRule(index, SunRule{});
     setEnabled(index, false);
     setWeekdaysOnly(index, false);
     setWeekendsOnly(index, false);

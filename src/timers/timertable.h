@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macros/commandlineplayer.h"
+#include "timers/sunrule.h"
 
 #include <QObject>
 #include <QString>
@@ -19,13 +20,15 @@ struct TimerEntry
     bool enabled = false;
     bool weekdaysOnly = false;
     bool weekendsOnly = false;
+    // Timer 1 to 6 may start by the sun instead of at startTime.
+    SunRule sun;
 
     friend bool operator==(const TimerEntry &, const TimerEntry &) = default;
 };
 
 // TRB's schedule. Every change goes through the setters, which keep the
 // rules: never both day filters, a timer needs a macro (and, but for the
-// loop, a time) to stay on, the path follows the name. timersChanged tells
+// loop, a time or a sun rule) to stay on, the path follows the name. timersChanged tells
 // whether the table differs from what was last loaded or saved.
 class TimerTable final : public QObject, public LoopTimerSwitch
 {
@@ -45,7 +48,9 @@ public:
     void setEnabled(int index, bool enabled);
     void setWeekdaysOnly(int index, bool on);
     void setWeekendsOnly(int index, bool on);
-    // Empties name and time and unchecks On, M-F and S-S.
+    // The loop has no start, so it keeps a clock rule.
+    void setSunRule(int index, const SunRule &rule);
+    // Empties name and time, back to a clock time, and unchecks On, M-F and S-S.
     void clear(int index);
 
     bool flashMainWindow() const { return m_flashMainWindow; }

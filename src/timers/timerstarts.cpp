@@ -1,0 +1,122 @@
+#include "timerstarts.h"
+
+#include "timers/location.h"
+#include "timers/timerclock.h"
+#include "timers/timertable.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int kSecsPerMinute = 60;
+
+SunTimes::Event sunEvent(SunRule::Event event)
+{
+    switch (event) {
+    case SunRule::Sunrise:
+        return SunTimes::Event::Sunrise;
+    case SunRule::Dawn:
+        return SunTimes::Event::CivilDawn;
+    case SunRule::Dusk:
+        return SunTimes::Event::CivilDusk;
+    case SunRule::Sunset:
+    case SunRule::Clock:
+        break;
+    }
+    return SunTimes::Event::Sunset;
+}
+
+// The same minutes for a timer all day long, whenever the program starts;
+// another day or another timer draws anew.
+int drawnMinutes(int index, QDate date, int window)
+{
+    if (window <= 0)
+        return 0;
+    QRandomGenerator draw(quint32(date.toJulianDay() * 8 + index) ^ 0x5eed7a11u);
+    return draw.bounded(-window, window + 1);
+}
+
+QString noEventReason(SunRule::Event event, bool sunAlwaysUp)
+{
+    const char *text = nullptr;
+    switch (event) {
+    case SunRule::Sunrise:
+        text = sunAlwaysUp ? "no sunrise at this place on that day (the sun does not set)"
+                           : "no sunrise at this place on that day (the sun does not rise)";
+        break;
+    case SunRule::Sunset:
+        text = sunAlwaysUp ? "no sunset at this place on that day (the sun does not set)"
+                           : "no sunset at this place on that day (the sun does not rise)";
+        break;
+    case SunRule::Dawn:
+    case SunRule::Dusk:
+    case SunRule::Clock:
+        text = sunAlwaysUp ? "no civil twilight at this place on that day (the night stays light)"
+                           : "no civil twilight at this place on that day (the sun stays far below the horizon)";
+        break;
+    }
+    return QCoreApplication::translate("TimerStarts", text);
+}
+
+QDateTime nearestMinute(const QDateTime &moment)
+{
+    const int second = moment.time().second();
+    return moment.addSecs(second >= 30 ? kSecsPerMinute - second : -second).addMSecs(-moment.time().msec());
+}
+
+} // namespace
+
+TimerStarts::TimerStarts(const SettingsStore &settings, const QTimeZone &zone)
+    : m_settings(settings)
+    , m_zone(zone)
+{
+}
+
+std::optional<GeoLocation> TimerStarts::location() const
+{
+    return Location::read(m_settings);
+}
+
+QTime TimerStarts::clampedToDay(const QDateTime &moment, QDate date)
+{
+    if (moment.date() < date)
+        return QTime(0, 0);
+    if (moment.date() > date)
+        return QTime(23, 59, 59);
+    return moment.time();
+}
+
+StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date) const
+{
+    StartPlan plan;
+    if (entry.sun.isClock()) {
+        const QTime time = TimeText::parseStartTime(entry.startTime);
+        if (!time.isValid()) {
+            plan.why = QCoreApplication::translate("TimerStarts", "no start time");
+            return plan;
+        }
+        plan.time = plan.earliest = plan.latest = time;
+        return plan;
+    }
+    const std::optional<GeoLocation> place = location();
+    if (!place) {
+        plan.why = QCoreApplication::translate("TimerStarts", "no location set for sun times");
+        return plan;
+    }
+    const SunTimes::Outcome sun = SunTimes::on(date, sunEvent(entry.sun.event), *place, m_zone);
+    if (!sun.at) {
+        plan.why = noEventReason(entry.sun.event, sun.sunAlwaysUp);
+        return plan;
+    }
+    // Whole minutes: the equations are good to about one, and a start on the minute reads plainly.
+    const QDateTime base = nearestMinute(*sun.at).addSecs(qint64(entry.sun.offsetMinutes) * kSecsPerMinute);
+    const int window = entry.sun.randomMinutes;
+    const auto at = [&](int minutes) {
+        return clampedToDay(base.addSecs(qint64(minutes) * kSecsPerMinute).toTimeZone(m_zone), date);
+    };
+    plan.time = at(drawnMinutes(index, date, window));
+    plan.earliest = at(-window);
+    plan.latest = at(window);
+    return plan;
+}
