@@ -11,19 +11,23 @@
 #include "sounds/eventsounds.h"
 #include "testenvironment.h"
 #include "timers/gui/starttimewidget.h"
+#include "timers/gui/sunstartcontrols.h"
 #include "timers/gui/timerinfowindow.h"
 #include "timers/gui/timerswindow.h"
 #include "timers/timerclock.h"
+#include "timers/location.h"
 #include "timers/timerfiles.h"
 #include "timers/timerlog.h"
 #include "timers/timerlogfile.h"
 #include "timers/timerscheduler.h"
+#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 #include "toggleways.h"
 #include "x10/waiter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -32,8 +36,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <array>
@@ -51,6 +57,11 @@ const QColor kOnBack(0x80, 0xFF, 0x80);
 const QColor kOnText(0x00, 0x40, 0x00);
 const QColor kOffBack(0xC0, 0xC0, 0xC0);
 const QColor kOffText(0x40, 0x00, 0x00);
+const QString kLatitude = QStringLiteral("51.48");
+const QString kLongitude = QStringLiteral("-0.01");
+const QString kNeedsLocation =
+    QStringLiteral("Sun times need this place's latitude and longitude: enter them under \"Location for sun "
+                   "times\" first.");
 
 // Spends no time on waits; the first wait of a play runs duringWait, as the
 // events that the real wait lets through would.
@@ -142,6 +153,55 @@ struct Rig
             qFatal("%s is not listed", qPrintable(name));
         files()->setCurrentItem(items.first());
     }
+    QComboBox *startsAt(int row) const { return find<QComboBox>(QStringLiteral("cboStartsAt(%1)").arg(row)); }
+    QSpinBox *spin(const char *name, int row) const
+    {
+        return find<QSpinBox>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(row));
+    }
+    // What a row's start label tells, in full where the label is too narrow for it.
+    QString today(int row) const
+    {
+        const auto *start = find<QLabel>(QStringLiteral("lblToday(%1)").arg(row));
+        return start->accessibleDescription().isEmpty() ? start->text() : start->accessibleDescription();
+    }
+    // What the row's label should say today, by the plan the timers go by.
+    QString plannedToday(int row) const
+    {
+        const StartPlan plan = TimerStarts(settings).planFor(row, table.entry(row), clock.now().date());
+        if (!plan.time)
+            return plan.why;
+        const auto text = [](QTime time) { return time.toString(QStringLiteral("h:mm AP")); };
+        QString today = QStringLiteral("today ") + text(*plan.time);
+        if (plan.earliest != plan.latest)
+            today += QStringLiteral(" (%1–%2)").arg(text(plan.earliest), text(plan.latest));
+        return today;
+    }
+    void storeLocation(const QString &latitude = kLatitude, const QString &longitude = kLongitude)
+    {
+        SettingKeys::Latitude.write(settings, latitude);
+        SettingKeys::Longitude.write(settings, longitude);
+    }
+    std::pair<QString, QString> storedLocation() const
+    {
+        return {SettingKeys::Latitude.read(settings), SettingKeys::Longitude.read(settings)};
+    }
+    // Shows the window with the keyboard focus in it.
+    void showActive()
+    {
+        make().show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Replaces a box's text as typed, and Enter.
+    void type(QWidget *box, const QString &text) const
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
     QStringList timerFiles() const { return QDir(folder()).entryList({QStringLiteral("*.trb")}, QDir::Files); }
     int played(const QString &sound) const { return int(player.played().count(inFolder(sound))); }
 
@@ -215,6 +275,19 @@ private Q_SLOTS:
     void position();
     void positionStoredOffScreenComesOnScreen();
     void currentSystemTime();
+    void sunStartByKeyboard();
+    void sunEventNeedsALocation_data();
+    void sunEventNeedsALocation();
+    void locationEntry_data();
+    void locationEntry();
+    void nonsenseLocationToldOnce();
+    void loadedSunRulesShow_data();
+    void loadedSunRulesShow();
+    void startsFollowTheDay();
+    void loopRowHasNoSunControls();
+    void sunControlsNamesAndTips_data();
+    void sunControlsNamesAndTips();
+    void fitsASmallScreen();
 };
 
 void TestTimersWindow::controlsCaptionsAndTips_data()
@@ -1114,6 +1187,274 @@ void TestTimersWindow::currentSystemTime()
     QCOMPARE(rig.label(QStringLiteral("Label3")), kNowText);
     rig.clock.set(kNow.addSecs(2));
     QTRY_COMPARE(rig.label(QStringLiteral("Label3")), QStringLiteral("7:05:11 PM"));
+}
+
+void TestTimersWindow::sunStartByKeyboard()
+{
+    Rig rig;
+    rig.storeLocation();
+    rig.table.setStartTime(0, QStringLiteral("7:00:00 PM"));
+    rig.showActive();
+    QComboBox *startsAt = rig.startsAt(0);
+    QSpinBox *offset = rig.spin("spnOffset", 0);
+    QSpinBox *random = rig.spin("spnRandom", 0);
+    QLineEdit *time = rig.edit(QStringLiteral("Text2(0)"));
+    QVERIFY(!offset->isEnabled() && !random->isEnabled() && time->isEnabled());
+
+    // Along the row: the time box, then what the timer starts at, the offset and the window.
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), startsAt);
+    QTest::keyClick(startsAt, Qt::Key_Down);
+    QTest::keyClick(startsAt, Qt::Key_Down);
+    QCOMPARE(startsAt->currentText(), QStringLiteral("Sunset"));
+    QTest::keyClick(startsAt, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), offset);
+    QTest::keyClicks(offset, QStringLiteral("15"));
+    QTest::keyClick(offset, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), random);
+
+    QCOMPARE(rig.table.entry(0).sun, (SunRule{SunRule::Sunset, 15, 0}));
+    QVERIFY(rig.table.timersChanged());
+    QCOMPARE(offset->text(), QStringLiteral("+15 min"));
+    QCOMPARE(random->text(), QStringLiteral("exact"));
+    QVERIFY(offset->isEnabled() && random->isEnabled());
+    QVERIFY(!time->isEnabled());
+    QCOMPARE(time->text(), QStringLiteral("7:00:00 PM"));
+    QVERIFY(QRegularExpression(QStringLiteral("^today \\d{1,2}:\\d\\d [AP]M$")).match(rig.today(0)).hasMatch());
+    QCOMPARE(rig.today(0), rig.plannedToday(0));
+
+    QTest::keyClicks(random, QStringLiteral("20"));
+    QCOMPARE(rig.table.entry(0).sun, (SunRule{SunRule::Sunset, 15, 20}));
+    QCOMPARE(random->text(), QStringLiteral("±20 min"));
+    QCOMPARE(rig.today(0), rig.plannedToday(0));
+    QVERIFY(rig.today(0).contains(u'–'));
+
+    // Back to the clock time: it is kept, and the rule keeps no offset.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), startsAt);
+    QTest::keyClick(startsAt, Qt::Key_Home);
+    QCOMPARE(rig.table.entry(0).sun, SunRule{});
+    QVERIFY(time->isEnabled() && !offset->isEnabled() && !random->isEnabled());
+    QCOMPARE(time->text(), QStringLiteral("7:00:00 PM"));
+    QCOMPARE(rig.today(0), QString());
+    QCOMPARE(rig.messages.texts(), QStringList());
+}
+
+void TestTimersWindow::sunEventNeedsALocation_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+
+    QTest::newRow("no place stored") << "" << "";
+    QTest::newRow("only a latitude stored") << kLatitude << "";
+    QTest::newRow("no place in what is stored") << "north" << kLongitude;
+}
+
+void TestTimersWindow::sunEventNeedsALocation()
+{
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+
+    Rig rig;
+    rig.storeLocation(latitude, longitude);
+    rig.showActive();
+    QComboBox *startsAt = rig.startsAt(2);
+    startsAt->setFocus();
+    QTest::keyClick(startsAt, Qt::Key_End);
+
+    QCOMPARE(rig.messages.texts(), QStringList{kNeedsLocation});
+    QCOMPARE(startsAt->currentText(), QStringLiteral("Clock time"));
+    QCOMPARE(rig.table.entry(2).sun, SunRule{});
+    QVERIFY(!rig.table.timersChanged());
+    QVERIFY(!rig.spin("spnOffset", 2)->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), rig.edit(QStringLiteral("txtLatitude")));
+}
+
+void TestTimersWindow::locationEntry_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("storedLatitude");
+    QTest::addColumn<QString>("storedLongitude");
+
+    QTest::newRow("a latitude beyond the pole: told, not stored")
+        << "95" << "10" << "The latitude \"95\" is no latitude" << kLatitude << kLongitude;
+    QTest::newRow("a comma for the point: told, not stored")
+        << "60,17" << "24.94" << "The latitude \"60,17\" is no latitude" << kLatitude << kLongitude;
+    QTest::newRow("a word for the longitude: told, not stored")
+        << "60.17" << "east" << "The longitude \"east\" is no longitude" << kLatitude << kLongitude;
+    QTest::newRow("half a place waits for the other half") << "60.17" << "" << "" << kLatitude << kLongitude;
+    QTest::newRow("a place far north: stored") << "78.22" << "15.65" << "" << "78.22" << "15.65";
+    QTest::newRow("both emptied: the place is removed") << "" << "" << "" << "" << "";
+}
+
+void TestTimersWindow::locationEntry()
+{
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, told);
+    QFETCH(QString, storedLatitude);
+    QFETCH(QString, storedLongitude);
+
+    Rig rig;
+    rig.storeLocation();
+    rig.table.setSunRule(1, SunRule{SunRule::Sunset, 0, 0});
+    rig.showActive();
+    QCOMPARE(rig.edit(QStringLiteral("txtLatitude"))->text(), kLatitude);
+    QCOMPARE(rig.edit(QStringLiteral("txtLongitude"))->text(), kLongitude);
+    const QString before = rig.today(1);
+    QCOMPARE(before, rig.plannedToday(1));
+
+    rig.edit(QStringLiteral("txtLongitude"))->setText(longitude);
+    rig.type(rig.edit(QStringLiteral("txtLatitude")), latitude);
+
+    const QStringList texts = rig.messages.texts();
+    QCOMPARE(texts.size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(texts.first().startsWith(told), qPrintable(texts.first()));
+    QCOMPARE(rig.storedLocation(), std::pair(storedLatitude, storedLongitude));
+    // The label tells the start for the stored place, whatever the boxes hold.
+    QCOMPARE(rig.today(1), rig.plannedToday(1));
+    if (storedLatitude != kLatitude)
+        QVERIFY(rig.today(1) != before);
+}
+
+void TestTimersWindow::nonsenseLocationToldOnce()
+{
+    Rig rig;
+    rig.showActive();
+    QLineEdit *latitude = rig.edit(QStringLiteral("txtLatitude"));
+    rig.type(rig.edit(QStringLiteral("txtLongitude")), kLongitude);
+    rig.type(latitude, QStringLiteral("91"));
+    QTest::keyClick(latitude, Qt::Key_Return);
+    rig.edit(QStringLiteral("txtLongitude"))->setFocus();
+    QCOMPARE(rig.messages.texts().size(), 1);
+
+    rig.type(latitude, QStringLiteral("-91"));
+    QCOMPARE(rig.messages.texts().size(), 2);
+    rig.type(latitude, kLatitude);
+    QCOMPARE(rig.messages.texts().size(), 2);
+    QCOMPARE(rig.storedLocation(), std::pair(kLatitude, kLongitude));
+}
+
+void TestTimersWindow::loadedSunRulesShow_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("offset");
+    QTest::addColumn<QString>("random");
+
+    QTest::newRow("a clock time") << "" << "Clock time" << "0 min" << "exact";
+    QTest::newRow("sunrise on the minute") << "sunrise +0 0" << "Sunrise" << "0 min" << "exact";
+    QTest::newRow("half an hour before dusk, give or take 20") << "dusk -30 20" << "Dusk" << "-30 min" << "±20 min";
+    QTest::newRow("the widest sunset") << "sunset +180 60" << "Sunset" << "+180 min" << "±60 min";
+    QTest::newRow("dawn") << "dawn -180 1" << "Dawn" << "-180 min" << "±1 min";
+}
+
+void TestTimersWindow::loadedSunRulesShow()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, event);
+    QFETCH(QString, offset);
+    QFETCH(QString, random);
+
+    Rig rig;
+    rig.storeLocation();
+    {
+        TimerTable saved(rig.folder());
+        saved.setMacroName(4, QStringLiteral("a.cro"));
+        saved.setStartTime(4, QStringLiteral("7:00:00 PM"));
+        saved.setSunRule(4, *SunRule::parse(rule));
+        saved.setEnabled(4, true);
+        QVERIFY(TimerFiles::save(saved));
+    }
+    rig.make();
+
+    const bool sun = !rule.isEmpty();
+    QCOMPARE(rig.startsAt(4)->currentText(), event);
+    QCOMPARE(rig.spin("spnOffset", 4)->text(), offset);
+    QCOMPARE(rig.spin("spnRandom", 4)->text(), random);
+    QCOMPARE(rig.spin("spnOffset", 4)->isEnabled(), sun);
+    QCOMPARE(rig.spin("spnRandom", 4)->isEnabled(), sun);
+    QCOMPARE(rig.edit(QStringLiteral("Text2(4)"))->isEnabled(), !sun);
+    QCOMPARE(rig.edit(QStringLiteral("Text2(4)"))->text(), QStringLiteral("7:00:00 PM"));
+    QCOMPARE(rig.today(4), sun ? rig.plannedToday(4) : QString());
+    QVERIFY(!rig.table.timersChanged());
+}
+
+void TestTimersWindow::startsFollowTheDay()
+{
+    Rig rig;
+    rig.storeLocation();
+    rig.table.setSunRule(3, SunRule{SunRule::Dusk, 10, 0});
+    rig.table.setWeekdaysOnly(3, true);
+    rig.make().show();
+    QCOMPARE(rig.today(3), rig.plannedToday(3));
+
+    // Monday to Saturday at the same time.
+    rig.clock.set(kNow.addDays(5));
+    QTRY_COMPARE(rig.today(3), QStringLiteral("not today (M-F only)"));
+    rig.clock.set(kNow.addDays(7));
+    QTRY_COMPARE(rig.today(3), rig.plannedToday(3));
+}
+
+void TestTimersWindow::loopRowHasNoSunControls()
+{
+    Rig rig;
+    rig.make();
+    for (int row = 0; row < TimerTable::Loop; ++row)
+        QVERIFY(rig.window->findChild<QComboBox *>(QStringLiteral("cboStartsAt(%1)").arg(row)));
+    const auto *loop = rig.find<QGroupBox>(QStringLiteral("Frame1"));
+    QVERIFY(loop->findChildren<QComboBox *>().isEmpty());
+    QVERIFY(loop->findChildren<QSpinBox *>().isEmpty());
+    const QString index = QStringLiteral("(%1)").arg(TimerTable::Loop);
+    for (const char *name : {"cboStartsAt", "spnOffset", "spnRandom", "lblToday"})
+        QVERIFY(!rig.window->findChild<QWidget *>(QLatin1String(name) + index));
+}
+
+void TestTimersWindow::sunControlsNamesAndTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("starts at, row 1") << "cboStartsAt(0)" << "Timer 1 starts at"
+                                      << "Start Timer 1 at its clock time, or at sunrise, sunset, dawn or dusk";
+    QTest::newRow("offset, row 3") << "spnOffset(2)" << "Timer 3 offset in minutes from the sun event"
+                                   << "Minutes Timer 3 starts after the sun event (negative: before it)";
+    QTest::newRow("random window, row 6")
+        << "spnRandom(5)" << "Timer 6 random window"
+        << "Timer 6 starts up to this many minutes earlier or later, drawn anew each day";
+    QTest::newRow("start today, row 4") << "lblToday(3)" << "Timer 4 start today" << "When Timer 4 starts today";
+    QTest::newRow("latitude") << "txtLatitude" << "Latitude"
+                              << "This place's latitude in decimal degrees, north positive (for example 51.48)";
+    QTest::newRow("longitude") << "txtLongitude" << "Longitude"
+                               << "This place's longitude in decimal degrees, east positive (for example -0.01)";
+}
+
+void TestTimersWindow::sunControlsNamesAndTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, tip);
+
+    Rig rig;
+    rig.make();
+    const QWidget *control = rig.find(name);
+    QCOMPARE(control->accessibleName(), accessibleName);
+    QCOMPARE(Tooltips::tipOf(control), tip);
+}
+
+void TestTimersWindow::fitsASmallScreen()
+{
+    Rig rig;
+    rig.make();
+    // 1024 by 768, less a title bar.
+    QVERIFY2(rig.window->minimumWidth() <= 1024, qPrintable(QString::number(rig.window->minimumWidth())));
+    QVERIFY2(rig.window->minimumHeight() <= 736, qPrintable(QString::number(rig.window->minimumHeight())));
 }
 
 QTEST_MAIN(TestTimersWindow)

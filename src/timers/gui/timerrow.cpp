@@ -1,6 +1,7 @@
 #include "timerrow.h"
 
 #include "platform/gui/tooltips.h"
+#include "timers/gui/sunstartcontrols.h"
 #include "timers/gui/timerlook.h"
 #include "timers/timertable.h"
 
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
+TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent, const TodayStarts *today)
     : QObject(parent)
     , m_table(table)
     , m_index(index)
@@ -38,6 +39,9 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent)
     // The loop timer's start time is kept but never shown.
     if (isLoop())
         m_time->hide();
+    // Made here so that the keyboard reaches them right after the time box.
+    if (today && !isLoop())
+        m_sun = new SunStartControls(table, index, *today, parent);
 
     m_on = addBox(parent, arrayName("chkEnable"), tr("Check to turn Timer %1 ON -- un-check for OFF").arg(n));
     m_on->setAccessibleName(tr("Timer %1 on").arg(n));
@@ -131,6 +135,8 @@ void TimerRow::placeIn(QGridLayout *grid, int row, const Columns &columns)
         grid->addWidget(m_name, row, columns.name);
     if (!isLoop() && columns.time >= 0)
         grid->addWidget(m_time, row, columns.time);
+    if (m_sun)
+        m_sun->placeIn(grid, row + 1, columns.enter, columns.clear - columns.enter + 1);
     place(m_on, columns.on);
     place(m_weekdays, columns.weekdays);
     place(m_weekends, columns.weekends);
@@ -159,6 +165,8 @@ void TimerRow::showEntry()
         m_name->setText(entry.macroName);
     if (m_time->text() != entry.startTime)
         m_time->setText(entry.startTime);
+    // A sun time rules: the clock time is kept for when the row goes back to it.
+    m_time->setEnabled(entry.sun.isClock());
     // The long-name tooltip holds whatever the tooltip preference says.
     m_name->setToolTip(entry.macroName.size() >= LongName ? entry.macroName : QString());
     m_on->setChecked(entry.enabled);

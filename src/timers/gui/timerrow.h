@@ -7,11 +7,14 @@ class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class SunStartControls;
 class TimerTable;
+struct TodayStarts;
 
 // The controls of one row of the timers window, which show and edit one
 // entry of the timer table: the "n --->" button, the macro name and start
-// time boxes, On, M-F, S-S, and the T, M and C buttons. The window places
+// time boxes, On, M-F, S-S, and the T, M and C buttons, and for Timer 1 to 6
+// the sun controls on a line of their own below. The window places
 // them in its grid, so that rows line up under the column headings.
 class TimerRow final : public QObject
 {
@@ -31,10 +34,14 @@ public:
     // A name box shows its own text as its tooltip from this length on.
     static constexpr int LongName = 19;
 
-    TimerRow(TimerTable &table, int index, QWidget *parent);
+    // Timer 1 to 6 get sun controls that tell their start from `today`; the
+    // loop timer has no start and gets none.
+    TimerRow(TimerTable &table, int index, QWidget *parent, const TodayStarts *today = nullptr);
     Q_DISABLE_COPY_MOVE(TimerRow)
 
     int index() const { return m_index; }
+    SunStartControls *sun() const { return m_sun; }
+    // The sun controls, if any, go on the grid row below `row`, across the whole row.
     void placeIn(QGridLayout *grid, int row, const Columns &columns);
 
     // "Allow Manual": the name and time boxes take typing only while it is checked.
@@ -67,6 +74,7 @@ private:
     QPushButton *m_enter = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_time = nullptr;
+    SunStartControls *m_sun = nullptr;
     QCheckBox *m_on = nullptr;
     QCheckBox *m_weekdays = nullptr;
     QCheckBox *m_weekends = nullptr;

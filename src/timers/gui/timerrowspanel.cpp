@@ -9,10 +9,12 @@
 namespace {
 
 constexpr int kFirstRow = 2;
+// A timer's controls, and its sun controls below them.
+constexpr int kLinesPerRow = 2;
 
 } // namespace
 
-TimerRowsPanel::TimerRowsPanel(TimerTable &table, QWidget *parent)
+TimerRowsPanel::TimerRowsPanel(TimerTable &table, const TodayStarts &today, QWidget *parent)
     : QWidget(parent)
 {
     auto *grid = new QGridLayout(this);
@@ -34,14 +36,15 @@ TimerRowsPanel::TimerRowsPanel(TimerTable &table, QWidget *parent)
         grid->addWidget(addLabel(headings[i].first, headings[i].second), 1, headingColumns[i], Qt::AlignCenter);
 
     for (int i = 0; i < RowCount; ++i) {
-        m_rows[i] = new TimerRow(table, i, this);
-        m_rows[i]->placeIn(grid, kFirstRow + i, columns);
+        m_rows[i] = new TimerRow(table, i, this, &today);
+        m_rows[i]->placeIn(grid, kFirstRow + kLinesPerRow * i, columns);
     }
-    grid->addWidget(addLabel("lblEveryday", tr("Uncheck both for everday")), kFirstRow + RowCount, columns.on, 1,
+    const int end = kFirstRow + kLinesPerRow * RowCount;
+    grid->addWidget(addLabel("lblEveryday", tr("Uncheck both for everday")), end, columns.on, 1,
                     columns.clear - columns.on + 1, Qt::AlignCenter);
     grid->setColumnStretch(columns.name, 3);
     grid->setColumnStretch(columns.time, 2);
-    grid->setRowStretch(kFirstRow + RowCount + 1, 1);
+    grid->setRowStretch(end + 1, 1);
 }
 
 QLabel *TimerRowsPanel::addLabel(const char *name, const QString &text)

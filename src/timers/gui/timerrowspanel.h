@@ -8,6 +8,7 @@
 class QLabel;
 class TimerRow;
 class TimerTable;
+struct TodayStarts;
 
 // The six timer rows of the timers window under their column headings.
 class TimerRowsPanel final : public QWidget
@@ -17,7 +18,7 @@ class TimerRowsPanel final : public QWidget
 public:
     static constexpr int RowCount = 6;
 
-    TimerRowsPanel(TimerTable &table, QWidget *parent = nullptr);
+    TimerRowsPanel(TimerTable &table, const TodayStarts &today, QWidget *parent = nullptr);
     Q_DISABLE_COPY_MOVE(TimerRowsPanel)
 
     TimerRow *row(int index) const { return m_rows.at(index); }

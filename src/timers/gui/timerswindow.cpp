@@ -7,7 +7,9 @@
 #include "platform/gui/windowdragger.h"
 #include "platform/gui/windowposition.h"
 #include "sounds/eventsounds.h"
+#include "timers/gui/locationentry.h"
 #include "timers/gui/starttimewidget.h"
+#include "timers/gui/sunstartcontrols.h"
 #include "timers/gui/timerinfowindow.h"
 #include "timers/gui/timerlook.h"
 #include "timers/gui/timeroptionspanel.h"
@@ -25,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -41,6 +44,7 @@ constexpr int kListLines = 7;
 TimersWindow::TimersWindow(const TimersWindowServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_services(services)
+    , m_starts(services.settings)
 {
     setObjectName(QStringLiteral("FrmTimers"));
     build();
@@ -112,6 +116,7 @@ QWidget *TimersWindow::buildLeft()
 
     m_clockSetter = new StartTimeWidget(m_services.clock, panel);
     column->addWidget(m_clockSetter);
+    column->addWidget(buildLocation(panel));
     column->addStretch();
 
     auto *loopFrame = new LoopTimerFrame(m_services.table, panel);
@@ -151,9 +156,19 @@ QLayout *TimersWindow::buildTitleLine()
     return line;
 }
 
+QWidget *TimersWindow::buildLocation(QWidget *parent)
+{
+    m_location = new LocationEntry(m_services.settings, parent);
+    m_dragHandles << m_location->dragHandles();
+    connect(m_location, &LocationEntry::locationChanged, this, &TimersWindow::showTodayStarts);
+    connect(m_location, &LocationEntry::refused, this,
+            [this](const QString &message) { m_services.messages.inform(this, message); });
+    return m_location;
+}
+
 QWidget *TimersWindow::buildRows()
 {
-    auto *panel = new TimerRowsPanel(m_services.table, this);
+    auto *panel = new TimerRowsPanel(m_services.table, TodayStarts{m_starts, m_services.clock}, this);
     m_dragHandles << panel->dragHandles();
     for (int i = 0; i < TimerRowsPanel::RowCount; ++i)
         m_rows[i] = panel->row(i);
@@ -171,6 +186,22 @@ void TimersWindow::wireRows()
         });
         connect(row, &TimerRow::statusChanged, this, &TimersWindow::refreshStatus);
         connect(row, &TimerRow::focusListRequested, this, &TimersWindow::focusList);
+        if (!row->sun())
+            continue;
+        connect(row->sun(), &SunStartControls::locationNeeded, this, [this] {
+            m_services.messages.inform(this, tr("Sun times need this place's latitude and longitude: enter them "
+                                                "under \"Location for sun times\" first."));
+            m_location->latitudeBox()->setFocus();
+        });
+    }
+}
+
+void TimersWindow::showTodayStarts()
+{
+    m_startsDay = m_services.clock.now().date();
+    for (TimerRow *row : m_rows) {
+        if (row->sun())
+            row->sun()->showToday();
     }
 }
 
@@ -254,6 +285,8 @@ void TimersWindow::showLoaded()
 {
     restorePosition();
     m_options->load();
+    m_location->load();
+    showTodayStarts();
     {
         const QSignalBlocker quiet(m_manual);
         m_manual->setChecked(false);
@@ -542,7 +575,10 @@ void TimersWindow::savePosition()
 
 void TimersWindow::showClock()
 {
-    m_clock->setText(TimeText::clockText(m_services.clock.now().time()));
+    const QDateTime now = m_services.clock.now();
+    m_clock->setText(TimeText::clockText(now.time()));
+    if (now.date() != m_startsDay)
+        showTodayStarts();
 }
 
 void TimersWindow::clickSound()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timers/gui/timerrow.h"
+#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ inline constexpr SettingKey TimerMainTop{"Settings", "TimerMainTop", "500"};
 } // namespace SettingKeys
 
 class EventSounds;
+class LocationEntry;
 class QLayout;
 class QCheckBox;
 class QLabel;
@@ -43,9 +45,10 @@ struct TimersWindowServices
     QString programFolder;
 };
 
-// FrmTimers: where the user sets up the schedule. The macro list and the
-// clock setter on the left with the loop timer, the six timer rows on the
-// right, the options and buttons along the bottom, and the master switch.
+// FrmTimers: where the user sets up the schedule. The macro list, the
+// clock setter and the location on the left with the loop timer, the six
+// timer rows with their sun controls on the right, the options and buttons
+// along the bottom, and the master switch.
 // It shows the timer table, and every edit goes to the table at once.
 // Constructing it shows the table as TRB loaded it, and the options and the
 // clock; the timers' panes keep what they show.
@@ -107,6 +110,9 @@ private:
     QWidget *buildRows();
     QWidget *buildBottom();
     void wireRows();
+    QWidget *buildLocation(QWidget *parent);
+    // The rows' starts today, for the place and the day as they are now.
+    void showTodayStarts();
     QLabel *addLabel(QWidget *parent, const char *name, const QString &text);
     // Reads the table again from the timer files and shows it.
     void reload();
@@ -139,12 +145,16 @@ private:
     QString selectedMacro() const;
 
     TimersWindowServices m_services;
+    TimerStarts m_starts;
     std::array<TimerRow *, TimerTable::Count> m_rows{};
     StartTimeWidget *m_clockSetter = nullptr;
     QListWidget *m_files = nullptr;
     QPushButton *m_master = nullptr;
     QCheckBox *m_manual = nullptr;
     TimerOptionsPanel *m_options = nullptr;
+    LocationEntry *m_location = nullptr;
+    // The day the rows' starts were told for.
+    QDate m_startsDay;
     QLabel *m_clock = nullptr;
     QLabel *m_exit = nullptr;
     QLabel *m_minimize = nullptr;
