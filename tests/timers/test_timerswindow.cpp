@@ -60,8 +60,7 @@ const QColor kOffText(0x40, 0x00, 0x00);
 const QString kLatitude = QStringLiteral("51.48");
 const QString kLongitude = QStringLiteral("-0.01");
 const QString kNeedsLocation =
-    QStringLiteral("Sun times need this place's latitude and longitude: enter them under \"Location for sun "
-                   "times\" first.");
+    QStringLiteral("Sun times need this place's latitude and longitude: enter them under \"Location\" first.");
 
 // Spends no time on waits; the first wait of a play runs duringWait, as the
 // events that the real wait lets through would.

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 LocationEntry::LocationEntry(SettingsStore &settings, QWidget *parent)
-    : QGroupBox(tr("Location for sun times"), parent)
+    : QGroupBox(tr("Location"), parent)
     , m_settings(settings)
 {
     setObjectName(QStringLiteral("fraLocation"));

@@ -189,8 +189,8 @@ void TimersWindow::wireRows()
         if (!row->sun())
             continue;
         connect(row->sun(), &SunStartControls::locationNeeded, this, [this] {
-            m_services.messages.inform(this, tr("Sun times need this place's latitude and longitude: enter them "
-                                                "under \"Location for sun times\" first."));
+            m_services.messages.inform(
+                this, tr("Sun times need this place's latitude and longitude: enter them under \"Location\" first."));
             m_location->latitudeBox()->setFocus();
         });
     }
