@@ -89,6 +89,12 @@ QTime TimerStarts::clampedToDay(const QDateTime &moment, QDate date)
 
 StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date) const
 {
+    return planFor(index, entry, date, entry.sun.isClock() ? std::nullopt : location());
+}
+
+StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date,
+                               const std::optional<GeoLocation> &place) const
+{
     StartPlan plan;
     if (entry.sun.isClock()) {
         const QTime time = TimeText::parseStartTime(entry.startTime);
@@ -99,7 +105,6 @@ StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date) c
         plan.time = plan.earliest = plan.latest = time;
         return plan;
     }
-    const std::optional<GeoLocation> place = location();
     if (!place) {
         plan.why = QCoreApplication::translate("TimerStarts", "no location set for sun times");
         return plan;

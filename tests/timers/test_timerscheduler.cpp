@@ -778,7 +778,8 @@ void TestTimerScheduler::reloadKeepsOncePerRunAndFollowsTheLoop()
     files.setEnabled(TimerTable::Loop, loopInFiles);
     QVERIFY(TimerFiles::save(files));
     f.clock.set(kMonday, kSevenPm.addSecs(1));
-    TimerReload reload(f.table, f.log, f.clock);
+    const TimerStarts starts(f.settings);
+    TimerReload reload(f.table, f.log, f.clock, starts);
     QCOMPARE(reload.reload(), std::nullopt);
     QVERIFY2(f.log.pane(0).text.contains(pane), qPrintable(f.log.pane(0).text));
     QVERIFY(f.log.text().endsWith(QStringLiteral("\r\n=========* Timers Read Again *=========\r\n")
