@@ -22,7 +22,7 @@ struct StartPlan
     // the start without one).
     QTime earliest;
     QTime latest;
-    // Why there is no start, e.g. "no sunset at this place on that day (the sun does not set)".
+    // Why there is no start, e.g. "the sun does not set here that day".
     QString why;
 };
 
