@@ -101,7 +101,7 @@ StartPlan TimerScheduler::planOn(int index, const TimerEntry &entry, QDate date)
     if (entry.sun.isClock())
         return m_starts.planFor(index, entry, date, std::nullopt);
     const qint64 second = m_clock.now().toSecsSinceEpoch();
-    if (second - m_placeReadAt >= 60 || second < m_placeReadAt) {
+    if (!m_placeReadAt || second - *m_placeReadAt >= 60 || second < *m_placeReadAt) {
         m_place = m_starts.location();
         m_placeReadAt = second;
     }

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <array>
-#include <limits>
 #include <optional>
 #include "platform/settingsstore.h"
 
@@ -123,7 +122,7 @@ private:
     TimerStarts m_starts;
     // The location is read at most once a minute: the settings file is not read on every tick.
     std::optional<GeoLocation> m_place;
-    qint64 m_placeReadAt = std::numeric_limits<qint64>::min();
+    std::optional<qint64> m_placeReadAt;
     std::array<std::optional<CachedPlan>, StartTimeTimers> m_plans;
     std::array<QDate, StartTimeTimers> m_toldNoStart;
     QDate m_today;
