@@ -1,9 +1,12 @@
-// Sunrise and sunset of our sun times against a reference table: a few places
-// and days, and a sweep of 2026 (every 5th day, latitudes 72 S to 72 N, four
-// longitudes with their zones). The reference is NOAA's solar equations as
-// the python astral package computes them (bench/sun_reference.txt). When
-// libnova is installed, its ln_get_solar_rst is measured alongside, on the
-// same days, with the event picked on the same local date.
+// Sunrise, sunset and civil twilight of our sun times against a reference
+// table: a few places and days (all four events), and a sweep of 2026 (every
+// 5th day, latitudes 72 S to 72 N, four longitudes with their zones; sunrise
+// and sunset). The reference is NOAA's solar equations as the python astral
+// package computes them (bench/sun_reference.txt). When libnova is installed,
+// its ln_get_solar_rst_horizon is measured alongside, on the same days, with
+// the event picked on the same local date; and, as a check of ours that does
+// not rest on NOAA's series, the altitude of libnova's own sun position
+// (VSOP87, precessed to the date) at our moments.
 
 #include "benchfigures.h"
 
@@ -14,7 +17,9 @@
 #include <QTextStream>
 
 #ifdef HAVE_LIBNOVA
+#include <libnova/precession.h>
 #include <libnova/solar.h>
+#include <libnova/transform.h>
 #endif
 
 #include <algorithm>
@@ -48,11 +53,12 @@ std::optional<QDateTime> localMoment(QDate date, const QByteArray &zone, const Q
     return QDateTime(date, QTime(0, 0), QTimeZone(zone)).addSecs(seconds.toLongLong());
 }
 
-void addBoth(QList<Case> &cases, const GeoLocation &place, const QByteArray &zone, QDate date,
-             const QString &rise, const QString &set)
+// Each event with the reference's field for it.
+void addEvents(QList<Case> &cases, const GeoLocation &place, const QByteArray &zone, QDate date,
+               const QList<std::pair<Event, QString>> &events)
 {
-    cases.append({place, zone, date, Event::Sunrise, localMoment(date, zone, rise)});
-    cases.append({place, zone, date, Event::Sunset, localMoment(date, zone, set)});
+    for (const auto &[event, seconds] : events)
+        cases.append({place, zone, date, event, localMoment(date, zone, seconds)});
 }
 
 Reference readReference()
@@ -68,14 +74,15 @@ Reference readReference()
         if (f.value(0) == u"latitudes") {
             for (qsizetype i = 1; i < f.size(); ++i)
                 latitudes.append(f[i].toDouble());
-        } else if (f.value(0) == u"place" && f.size() == 8) {
-            addBoth(reference.places, {f[3].toDouble(), f[4].toDouble()}, f[2].toLatin1(),
-                    QDate::fromString(f[5], Qt::ISODate), f[6], f[7]);
+        } else if (f.value(0) == u"place" && f.size() == 10) {
+            addEvents(reference.places, {f[3].toDouble(), f[4].toDouble()}, f[2].toLatin1(),
+                      QDate::fromString(f[5], Qt::ISODate),
+                      {{Event::Sunrise, f[6]}, {Event::Sunset, f[7]}, {Event::CivilDawn, f[8]}, {Event::CivilDusk, f[9]}});
         } else if (f.value(0) == u"sweep" && f.size() == 4 + 2 * latitudes.size()) {
             const QDate date = QDate::fromString(f[3], Qt::ISODate);
             for (qsizetype i = 0; i < latitudes.size(); ++i)
-                addBoth(reference.sweep, {latitudes[i], f[2].toDouble()}, f[1].toLatin1(), date,
-                        f[4 + 2 * i], f[5 + 2 * i]);
+                addEvents(reference.sweep, {latitudes[i], f[2].toDouble()}, f[1].toLatin1(), date,
+                          {{Event::Sunrise, f[4 + 2 * i]}, {Event::Sunset, f[5 + 2 * i]}});
         }
     }
     return reference;
@@ -88,27 +95,6 @@ std::optional<QDateTime> ours(const Case &c)
     return SunTimes::on(c.date, c.event, c.place, QTimeZone(c.zone)).at;
 }
 
-#ifdef HAVE_LIBNOVA
-// libnova's event for the UTC days around the date, the one on the local date.
-std::optional<QDateTime> libnova(const Case &c)
-{
-    const QTimeZone zone(c.zone);
-    ln_lnlat_posn observer{c.place.longitude, c.place.latitude};
-    for (int offset : {0, -1, 1}) {
-        const QDate utcDay = c.date.addDays(offset);
-        ln_rst_time times{};
-        if (ln_get_solar_rst(double(utcDay.toJulianDay()) - 0.5, &observer, &times) != 0)
-            continue;
-        const double julian = c.event == Event::Sunrise ? times.rise : times.set;
-        const qint64 msecs = std::llround((julian - 2440587.5) * 86400000.0);
-        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(msecs, zone);
-        if (moment.date() == c.date)
-            return moment;
-    }
-    return std::nullopt;
-}
-#endif
-
 struct Figures
 {
     double largest = 0;
@@ -117,6 +103,73 @@ struct Figures
     int disagreements = 0; // one has the event on the date, the other not
     int overMinute = 0;
 };
+
+bool isSunriseOrSunset(Event event) { return event == Event::Sunrise || event == Event::Sunset; }
+
+bool isMorning(Event event) { return event == Event::Sunrise || event == Event::CivilDawn; }
+
+#ifdef HAVE_LIBNOVA
+double julianDay(const QDateTime &moment) { return double(moment.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5; }
+
+// libnova's event for the UTC days around the date, the one on the local date.
+std::optional<QDateTime> libnova(const Case &c)
+{
+    const QTimeZone zone(c.zone);
+    ln_lnlat_posn observer{c.place.longitude, c.place.latitude};
+    for (int offset : {0, -1, 1}) {
+        const QDate utcDay = c.date.addDays(offset);
+        ln_rst_time times{};
+        const double horizon = isSunriseOrSunset(c.event) ? LN_SOLAR_STANDART_HORIZON : LN_SOLAR_CIVIL_HORIZON;
+        if (ln_get_solar_rst_horizon(double(utcDay.toJulianDay()) - 0.5, &observer, horizon, &times) != 0)
+            continue;
+        const double julian = isMorning(c.event) ? times.rise : times.set;
+        const qint64 msecs = std::llround((julian - 2440587.5) * 86400000.0);
+        const QDateTime moment = QDateTime::fromMSecsSinceEpoch(msecs, zone);
+        if (moment.date() == c.date)
+            return moment;
+    }
+    return std::nullopt;
+}
+
+// The sun's altitude by libnova's own position, brought to the equinox of the
+// date: its rise and set times leave that step out.
+double libnovaAltitude(const GeoLocation &place, double julian)
+{
+    ln_lnlat_posn observer{place.longitude, place.latitude};
+    ln_equ_posn j2000{};
+    ln_equ_posn ofDate{};
+    ln_hrz_posn horizontal{};
+    ln_get_solar_equ_coords(julian, &j2000);
+    ln_get_equ_prec(&j2000, julian, &ofDate);
+    ln_get_hrz_from_equ(&ofDate, &observer, julian, &horizontal);
+    return horizontal.alt;
+}
+
+// Seconds from our moment to where libnova's sun stands at the event's
+// altitude, from the altitude's rate of change over a minute.
+Figures againstLibnovaPosition(const QList<Case> &cases)
+{
+    Figures figures;
+    std::vector<double> differences;
+    for (const Case &c : cases) {
+        const auto found = ours(c);
+        if (!found)
+            continue;
+        const double target = isSunriseOrSunset(c.event) ? -0.833 : -6;
+        const double julian = julianDay(*found);
+        const double altitude = libnovaAltitude(c.place, julian);
+        const double perSecond = (libnovaAltitude(c.place, julian + 60 / 86400.0) - altitude) / 60;
+        const double seconds = std::abs((target - altitude) / perSecond);
+        differences.push_back(seconds);
+        if (seconds > 60)
+            ++figures.overMinute;
+    }
+    figures.compared = int(differences.size());
+    figures.largest = *std::max_element(differences.begin(), differences.end());
+    figures.median = percentile(differences, 0.5);
+    return figures;
+}
+#endif
 
 Figures accuracy(const QList<Case> &cases, const Calculator &calculate)
 {
@@ -177,9 +230,10 @@ int main()
         return 1;
     }
     std::printf("Reference: NOAA's solar equations by python astral 1.6.1, recomputed at the found moment\n"
-                "(%s); %lld place events, %lld sweep events.\n",
+                "(%s); %lld place events (sunrise, sunset, civil dawn, dusk),\n"
+                "%lld sweep events (sunrise, sunset).\n",
                 SUN_REFERENCE_FILE, qlonglong(reference.places.size()), qlonglong(reference.sweep.size()));
-    std::printf("Differences from the reference, sunrise and sunset:\n");
+    std::printf("Differences from the reference:\n");
     print("ours", "places", accuracy(reference.places, ours));
     print("ours", "sweep", accuracy(reference.sweep, ours));
     const double oursTime = microsecondsPerEvent(reference.sweep, ours);
@@ -187,6 +241,9 @@ int main()
     print("libnova", "places", accuracy(reference.places, libnova));
     print("libnova", "sweep", accuracy(reference.sweep, libnova));
     const double novaTime = microsecondsPerEvent(reference.sweep, libnova);
+    std::printf("Ours against libnova's sun position precessed to the date (no NOAA series involved):\n");
+    print("ours", "places", againstLibnovaPosition(reference.places));
+    print("ours", "sweep", againstLibnovaPosition(reference.sweep));
     std::printf("Time per event, local date picked and zone converted alike:\n"
                 "  ours %.2f us, libnova %.2f us, libnova / ours %.2f\n",
                 oursTime, novaTime, novaTime / oursTime);
