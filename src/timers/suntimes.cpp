@@ -52,17 +52,11 @@ SolarPosition solarPosition(double julianDay)
 // The Julian day at 0:00 UTC of a date.
 double julianMidnight(QDate date) { return double(date.toJulianDay()) - 0.5; }
 
-// Where the sun stands against the event's altitude over one UTC day.
-struct Crossing
-{
-    std::optional<double> minutes; // from 0:00 UTC of the day
-    bool sunAlwaysUp = false;
-};
-
-// The event around the solar noon of one UTC day. The sun's position is taken
+// Minutes from 0:00 UTC to the event around the solar noon of one UTC day;
+// empty when the sun does not cross the altitude. The sun's position is taken
 // again at each estimate: one pass from noon is minutes off at high latitudes
 // in spring and autumn, when the declination moves fastest.
-Crossing crossingOn(QDate utcDay, double latitude, double longitude, double altitude, bool morning)
+std::optional<double> crossingOn(QDate utcDay, double latitude, double longitude, double altitude, bool morning)
 {
     const double day = julianMidnight(utcDay);
     double minutes = 720 - 4 * longitude;
@@ -72,12 +66,12 @@ Crossing crossingOn(QDate utcDay, double latitude, double longitude, double alti
         const double cosHourAngle = (std::sin(radians(altitude)) - std::sin(radians(latitude)) * std::sin(declination))
             / (std::cos(radians(latitude)) * std::cos(declination));
         if (!(cosHourAngle >= -1 && cosHourAngle <= 1))
-            return {std::nullopt, cosHourAngle < -1};
+            return std::nullopt;
         const double hourAngle = degrees(std::acos(cosHourAngle));
         const double noon = 720 - 4 * longitude - sun.equationOfTime;
         minutes = morning ? noon - 4 * hourAngle : noon + 4 * hourAngle;
     }
-    return {minutes, false};
+    return minutes;
 }
 
 // The sun's geometric altitude (degrees) at a moment.
@@ -110,11 +104,11 @@ Outcome on(QDate date, Event event, const GeoLocation &place, const QTimeZone &z
     // A zone may lie up to a day from the longitude's own time, so the event
     // on this local date may belong to the UTC day before or after.
     for (const QDate utcDay : std::array{date, date.addDays(-1), date.addDays(1)}) {
-        const Crossing crossing = crossingOn(utcDay, place.latitude, place.longitude, altitude, morning);
-        if (!crossing.minutes)
+        const std::optional<double> minutes = crossingOn(utcDay, place.latitude, place.longitude, altitude, morning);
+        if (!minutes)
             continue;
         const QDateTime utcStart(utcDay, QTime(0, 0), Qt::UTC);
-        const QDateTime moment = utcStart.addMSecs(qint64(std::llround(*crossing.minutes * 60000))).toTimeZone(zone);
+        const QDateTime moment = utcStart.addMSecs(qint64(std::llround(*minutes * 60000))).toTimeZone(zone);
         if (moment.date() == date)
             return {moment, false};
     }

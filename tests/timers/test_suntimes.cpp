@@ -59,8 +59,9 @@ void TestSunTimes::sunriseAndSunset_data()
 
     // Local clock times to the minute from NOAA's solar equations as the
     // python astral package implements them, recomputed at the found moment
-    // as NOAA's calculator does; they agree with libnova to within a minute
-    // and with the almanac times published for these places.
+    // as NOAA's calculator does (bench/make_sun_reference.py). libnova's sun
+    // position, brought to the equinox of the date, stands within 14 seconds
+    // of the event's altitude at each of them (bench_sun_accuracy).
     QTest::newRow("New York, winter") << newYork << "America/New_York"_qba << QDate(2026, 1, 15) << QTime(7, 18) << QTime(16, 53);
     QTest::newRow("New York, clocks go forward") << newYork << "America/New_York"_qba << QDate(2026, 3, 8) << QTime(7, 19) << QTime(18, 55);
     QTest::newRow("New York, clocks go back") << newYork << "America/New_York"_qba << QDate(2026, 11, 1) << QTime(6, 26) << QTime(16, 52);
