@@ -104,11 +104,11 @@ struct Figures
     int overMinute = 0;
 };
 
+#ifdef HAVE_LIBNOVA
 bool isSunriseOrSunset(Event event) { return event == Event::Sunrise || event == Event::Sunset; }
 
 bool isMorning(Event event) { return event == Event::Sunrise || event == Event::CivilDawn; }
 
-#ifdef HAVE_LIBNOVA
 double julianDay(const QDateTime &moment) { return double(moment.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5; }
 
 // libnova's event for the UTC days around the date, the one on the local date.
