@@ -1,14 +1,16 @@
 // What the timer scheduler costs while it waits: CPU time per minute of a
 // scheduler with nothing enabled (the clock alone ticks), then with the master
 // switch on and all six start-time timers enabled for times far from now
-// (seven 250 ms sources, every tick compares and returns), and apart from
-// those, with the loop timer looping a macro with a 10 s pause. Frames go to
+// (seven 250 ms sources, every tick compares and returns), the same six
+// timers following the sun (each tick asks for the day's computed start),
+// and apart from those, with the loop timer looping a macro with a 10 s pause. Frames go to
 // a sender that drops them, so only the scheduler and its waits are measured.
 //   bench_timers_idle [seconds per measurement]     (default 20)
 #include "corefakes.h"
 #include "macros/macrofile.h"
 #include "sounds/eventsounds.h"
 #include "timers/timerclock.h"
+#include "timers/location.h"
 #include "timers/timerlog.h"
 #include "timers/timerscheduler.h"
 #include "timers/timertable.h"
@@ -116,6 +118,35 @@ int main(int argc, char *argv[])
         TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         scheduler.setMasterOn(true);
         report("six timers enabled, master on (seven sources)", measure(seconds));
+        if (sender.m_sequences != 0)
+            std::printf("  unexpected: %d runs started\n", sender.m_sequences);
+    }
+    {
+        QString error;
+        Location::write(store, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error);
+        // The sun event farthest from now, so none comes due while measuring.
+        const TimerStarts starts(store);
+        TimerEntry entry;
+        SunRule farthest;
+        int distance = -1;
+        for (const SunRule::Event event : {SunRule::Sunrise, SunRule::Sunset, SunRule::Dawn, SunRule::Dusk}) {
+            entry.sun = {event, 0, 0};
+            const std::optional<QTime> start = starts.planFor(0, entry, clock.now().date()).time;
+            const int apart = start ? std::abs(start->secsTo(clock.now().time())) : 0;
+            if (apart > distance) {
+                distance = apart;
+                farthest = entry.sun;
+            }
+        }
+        TimerTable table(folder);
+        for (int i = 0; i < TimerScheduler::StartTimeTimers; ++i) {
+            table.setMacroName(i, QStringLiteral("lamp.cro"));
+            table.setSunRule(i, farthest);
+            table.setEnabled(i, true);
+        }
+        TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
+        scheduler.setMasterOn(true);
+        report(qPrintable(QStringLiteral("six timers at %1, master on").arg(farthest.description())), measure(seconds));
         if (sender.m_sequences != 0)
             std::printf("  unexpected: %d runs started\n", sender.m_sequences);
     }

@@ -1,6 +1,6 @@
-// The timer files: tmr1.trb, tmr2.trb and tmr3.trb loaded into the timer table.
+// The timer files: tmr1.trb to tmr4.trb loaded into the timer table.
 //
-// The input holds the three files one after the other, separated by a form
+// The input holds the four files one after the other, separated by a form
 // feed; a file the input does not reach is missing. The last file takes the
 // rest of the input, form feeds included.
 #include "fuzzsupport.h"
@@ -13,7 +13,8 @@
 
 namespace {
 
-const QStringList kFiles{QStringLiteral("tmr1.trb"), QStringLiteral("tmr2.trb"), QStringLiteral("tmr3.trb")};
+const QStringList kFiles{QStringLiteral("tmr1.trb"), QStringLiteral("tmr2.trb"), QStringLiteral("tmr3.trb"),
+                         QStringLiteral("tmr4.trb")};
 
 const QString &programFolder()
 {
@@ -29,9 +30,9 @@ QString describe(const TimerTable &table, int i)
 {
     const TimerEntry &entry = table.entry(i);
     // In one pass, so a "%1" in a name is not taken for a place marker.
-    return QStringLiteral("timer %1: [%2] [%3] on %4 M-F %5 S-S %6")
+    return QStringLiteral("timer %1: [%2] [%3] [%7] on %4 M-F %5 S-S %6")
         .arg(QString::number(i), entry.macroName, entry.startTime, QString::number(entry.enabled),
-             QString::number(entry.weekdaysOnly), QString::number(entry.weekendsOnly));
+             QString::number(entry.weekdaysOnly), QString::number(entry.weekendsOnly), entry.sun.fileText());
 }
 
 // The table's own rules hold whatever the files say.
@@ -41,8 +42,11 @@ void checkRules(const TimerTable &table)
     for (int i = 0; i < TimerTable::Count; ++i) {
         const TimerEntry &entry = table.entry(i);
         FUZZ_CHECK(!(entry.weekdaysOnly && entry.weekendsOnly), describe(table, i));
-        FUZZ_CHECK(!entry.enabled || (!entry.macroName.isEmpty() && (i == TimerTable::Loop || !entry.startTime.isEmpty())),
+        FUZZ_CHECK(!entry.enabled
+                       || (!entry.macroName.isEmpty()
+                           && (i == TimerTable::Loop || !entry.startTime.isEmpty() || !entry.sun.isClock())),
                    describe(table, i));
+        FUZZ_CHECK(i != TimerTable::Loop || entry.sun.isClock(), describe(table, i));
         FUZZ_CHECK(entry.macroPath == TimerTable::pathFor(entry.macroName, table.programFolder()), describe(table, i));
     }
 }
@@ -92,13 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList names = fieldsOf(QDir(folder).filePath(kFiles.at(0)));
     const QStringList times = fieldsOf(QDir(folder).filePath(kFiles.at(1)));
     const QStringList flags = fieldsOf(QDir(folder).filePath(kFiles.at(2)));
+    const QStringList sunRules = fieldsOf(QDir(folder).filePath(kFiles.at(3)));
     for (int i = 0; i < TimerTable::Count; ++i) {
         const TimerEntry &entry = table.entry(i);
         FUZZ_CHECK(entry.macroName == fieldAt(names, i) && entry.startTime == fieldAt(times, i), describe(table, i));
-        // On needs its digit and a macro (and, but for the loop, a time); S-S wins over M-F.
+        // A rule that cannot be read is a clock time; the loop never has one.
+        const SunRule sun = i == TimerTable::Loop ? SunRule{}
+                                                  : SunRule::parse(fieldAt(sunRules, i)).value_or(SunRule{});
+        FUZZ_CHECK(entry.sun == sun, describe(table, i) + QStringLiteral(" from [%1]").arg(fieldAt(sunRules, i)));
+        FUZZ_CHECK(sun.isClock() || SunRule::parse(sun.fileText()) == sun, describe(table, i));
+        // On needs its digit and a macro (and, but for the loop, a time or a sun rule); S-S wins over M-F.
         const QString digits = fieldAt(flags, i);
         const bool on = digitOn(digits, 0) && !entry.macroName.isEmpty()
-                        && (i == TimerTable::Loop || !entry.startTime.isEmpty());
+                        && (i == TimerTable::Loop || !entry.startTime.isEmpty() || !sun.isClock());
         const bool weekends = digitOn(digits, digits.size() - 1);
         const bool weekdays = digitOn(digits, 1) && !weekends;
         FUZZ_CHECK(entry.enabled == on && entry.weekendsOnly == weekends && entry.weekdaysOnly == weekdays,

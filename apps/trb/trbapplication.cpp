@@ -555,7 +555,7 @@ void TrbApplication::buildTimers()
     // The table and the panes are ready from the start; the windows that show
     // them are built when first asked for, which keeps start-up light.
     TimerFiles::load(*m_timerTable);
-    m_timerLog.refreshTimerStatus(*m_timerTable);
+    m_timerLog.refreshTimerStatus(*m_timerTable, &m_timerStarts, m_timerClock.now().date());
     connect(m_main.get(), &MainWindow::timerLogRequested, this, [this] { timerStatus().open(); });
     // setMasterOn does nothing when the switch is already so, so these two cannot bounce.
     connect(m_main.get(), &MainWindow::timersToggled, &timers, &TimerControl::setMasterOn);

@@ -8,6 +8,7 @@
 #include "store/databaselocator.h"
 #include "timers/timerclock.h"
 #include "timers/timerlog.h"
+#include "timers/timerstarts.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -221,6 +222,7 @@ private:
     SystemTimerClock m_systemClock;
     TimerClock &m_timerClock;
     TimerLog m_timerLog;
+    TimerStarts m_timerStarts{m_settings};
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;
     std::unique_ptr<ServiceTimers> m_serviceTimers;

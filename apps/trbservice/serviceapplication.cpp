@@ -128,7 +128,7 @@ void ServiceApplication::startTimers()
 {
     m_timerTable = std::make_unique<TimerTable>(m_programFolder);
     TimerFiles::load(*m_timerTable);
-    m_timerLog.refreshTimerStatus(*m_timerTable);
+    m_timerLog.refreshTimerStatus(*m_timerTable, &m_timerStarts, m_clock.now().date());
     connect(&m_timerLog, &TimerLog::appended, this, [this](const QString &piece) {
         for (const QString &line : piece.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (!line.trimmed().isEmpty())
@@ -143,7 +143,7 @@ void ServiceApplication::startTimers()
             [this](bool on) { m_preferences->setTimersOn(on); });
     m_scheduler->setMasterOn(m_preferences->timersOn());
     // No timers window here: the files are read again when asked over the channel.
-    m_timerReload = std::make_unique<TimerReload>(*m_timerTable, m_timerLog, m_clock);
+    m_timerReload = std::make_unique<TimerReload>(*m_timerTable, m_timerLog, m_clock, m_timerStarts);
     m_channel->attachTimers(*m_scheduler, *m_timerTable, m_timerReload.get());
 }
 

@@ -7,6 +7,7 @@
 #include "sounds/silentsoundplayer.h"
 #include "timers/timerclock.h"
 #include "timers/timerlog.h"
+#include "timers/timerstarts.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
 #include "x10/holdtimepacer.h"
@@ -88,6 +89,7 @@ private:
     SystemTimerClock m_systemClock;
     TimerClock &m_clock;
     TimerLog m_timerLog;
+    TimerStarts m_timerStarts{m_settings};
     std::unique_ptr<TimerTable> m_timerTable;
     std::unique_ptr<TimerScheduler> m_scheduler;
     std::unique_ptr<TimerReload> m_timerReload;

@@ -9,6 +9,10 @@
 #include "platform/localsocket.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
+#include "timers/timerfiles.h"
+#include "timers/timersday.h"
+#include "timers/timerstarts.h"
+#include "timers/timertable.h"
 #include "x10/delivery.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
@@ -168,6 +172,18 @@ int sendOrPlay(const HeadlessOptions &options, const QByteArray &macroName, QTex
     return HeadlessExit::Ok;
 }
 
+int printTimers(QDate date, QTextStream &out)
+{
+    const IniSettingsStore settings;
+    TimerTable table(ProgramFolder::path());
+    TimerFiles::load(table);
+    const TimerStarts starts(settings);
+    for (const QString &line : TimersDay::lines(table, starts, date))
+        out << line << '\n';
+    out << Qt::flush;
+    return HeadlessExit::Ok;
+}
+
 // The arguments as text, and as the bytes they came as when there are any:
 // the macro's name is taken from those, which text may not keep.
 int run(const QStringList &arguments, const QByteArrayList &bytes, QTextStream &out, QTextStream &err)
@@ -184,6 +200,8 @@ int run(const QStringList &arguments, const QByteArrayList &bytes, QTextStream &
     case HeadlessOptions::Mode::Version:
         out << "trb " << QStringLiteral(TORLUND_VERSION) << Qt::endl;
         return HeadlessExit::Ok;
+    case HeadlessOptions::Mode::Timers:
+        return printTimers(options->date.value_or(QDate::currentDate()), out);
     case HeadlessOptions::Mode::Send:
     case HeadlessOptions::Mode::Play:
         break;

@@ -12,6 +12,8 @@ const QString kPort = QStringLiteral("--port");
 const QString kHelp = QStringLiteral("--help");
 const QString kShortHelp = QStringLiteral("-h");
 const QString kVersion = QStringLiteral("--version");
+const QString kTimers = QStringLiteral("--timers");
+const QString kDate = QStringLiteral("--date");
 
 QString tr(const char *text)
 {
@@ -54,9 +56,13 @@ std::optional<HeadlessOptions> parseHeadlessOptions(const QStringList &arguments
     for (qsizetype i = 0; i < given.size(); ++i) {
         const QString &argument = given.at(i);
         const bool hasValue = i + 1 < given.size() && !isOption(given.at(i + 1));
-        if (argument == kSend || argument == kPlay) {
+        if (argument == kSend || argument == kPlay || argument == kTimers) {
             if (mode)
-                return fail(error, tr("give either --send or --play, once"));
+                return fail(error, tr("give either --send or --play (or --timers), once"));
+            if (argument == kTimers) {
+                mode = HeadlessOptions::Mode::Timers;
+                continue;
+            }
             if (argument == kSend) {
                 mode = HeadlessOptions::Mode::Send;
                 while (i + 1 < given.size() && !isOption(given.at(i + 1)))
@@ -74,6 +80,14 @@ std::optional<HeadlessOptions> parseHeadlessOptions(const QStringList &arguments
             if (!hasValue || given.at(i + 1).trimmed().isEmpty())
                 return fail(error, tr("--port needs a port number, a device path or sim"));
             options.port = given.at(++i).trimmed();
+        } else if (argument == kDate) {
+            if (options.date)
+                return fail(error, tr("--date is given more than once"));
+            const QDate date = hasValue ? QDate::fromString(given.at(i + 1), Qt::ISODate) : QDate();
+            if (!date.isValid() || given.at(i + 1).size() != 10)
+                return fail(error, tr("--date needs a day as YYYY-MM-DD, for example 2026-06-21"));
+            options.date = date;
+            ++i;
         } else if (argument.startsWith(QLatin1Char('-'))) {
             return fail(error, tr("unknown option '%1'").arg(argument));
         } else {
@@ -81,8 +95,12 @@ std::optional<HeadlessOptions> parseHeadlessOptions(const QStringList &arguments
         }
     }
     if (!mode)
-        return fail(error, tr("nothing to do: give --send or --play"));
+        return fail(error, tr("nothing to do: give --send, --play or --timers"));
     options.mode = *mode;
+    if (options.date && options.mode != HeadlessOptions::Mode::Timers)
+        return fail(error, tr("--date goes with --timers"));
+    if (options.port && options.mode == HeadlessOptions::Mode::Timers)
+        return fail(error, tr("--port does not go with --timers: it sends nothing"));
     if (options.mode == HeadlessOptions::Mode::Send) {
         const std::optional<QString> bits = SendCommand::dataBits(sendWords, error);
         if (!bits)
@@ -98,6 +116,7 @@ QString headlessUsage()
     return tr("Usage: trb --send HOUSE UNIT ACTION [--port PORT]\n"
               "       trb --send HOUSE ACTION [--port PORT]\n"
               "       trb --play FILE [--port PORT]\n"
+              "       trb --timers [--date YYYY-MM-DD]\n"
               "       trb --service [--port PORT]\n"
               "       trb --help | --version\n"
               "       trb [MACRO-FILE]    (starts TRB's windows, as usual)\n"
@@ -114,6 +133,11 @@ QString headlessUsage()
               "  --play FILE               plays a macro file (.cro) with the run-macro window's\n"
               "                            timing; a relative name that is not in the current\n"
               "                            folder is looked for in TRB's program folder\n"
+              "  --timers                  prints when each of Timer 1 to 6 starts today, a line\n"
+              "                            a timer: 'Timer 2  18:47  sunset +15  porch.cro'; a\n"
+              "                            random window shows as a range, '--:--' a timer that\n"
+              "                            does not start that day, with the reason\n"
+              "  --date YYYY-MM-DD         with --timers: that day instead of today\n"
               "  --port PORT               a port number (1 is /dev/ttyS0), a device path such as\n"
               "                            /dev/ttyUSB0, or sim for the simulated FireCracker,\n"
               "                            which prints each command it decodes; without it, the\n"
@@ -137,6 +161,7 @@ QString headlessUsage()
               "  trb --send D all-lights-off\n"
               "  trb --play evening.cro\n"
               "  trb --play ~/macros/test.cro --port sim\n"
+              "  trb --timers --date 2026-12-21\n"
               "\n"
               "Exit codes:\n"
               "  0  sent, or the macro played to its end\n"

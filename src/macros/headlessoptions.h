@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ inline constexpr int Port = 3;      // no port set up, or the port cannot be ope
 // What a command line for scripts asks for.
 struct HeadlessOptions
 {
-    enum class Mode { Help, Version, Send, Play };
+    enum class Mode { Help, Version, Send, Play, Timers };
 
     Mode mode = Mode::Help;
     QString dataBits;  // Send: the one command
@@ -27,6 +28,8 @@ struct HeadlessOptions
     qsizetype macroIndex = 0;
     // The port text as given; nothing means the port set up in TRB.
     std::optional<QString> port;
+    // Timers: the day whose start times are printed; nothing means today.
+    std::optional<QDate> date;
 };
 
 // True when the arguments (program name first) are for a script rather than

@@ -1,13 +1,12 @@
 #include "firingrule.h"
 
-#include "timers/timerclock.h"
 #include "timers/timertable.h"
 
 namespace FiringRule {
 
 namespace {
 
-constexpr int kMsPerDay = 24 * 60 * 60 * 1000;
+constexpr qint64 kMsPerDay = 24 * 60 * 60 * 1000;
 
 } // namespace
 
@@ -16,24 +15,28 @@ bool isWeekday(QDate date)
     return date.dayOfWeek() <= 5;
 }
 
-std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now)
+std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now, const StartOn &startOn)
 {
-    const QTime start = TimeText::parseStartTime(entry.startTime);
-    if (!start.isValid() || !now.isValid())
+    if (!now.isValid())
         return std::nullopt;
-    int late = start.msecsTo(now.time());
-    QDate date = now.date();
-    if (late < 0) {
-        late += kMsPerDay;
-        date = date.addDays(-1);
+    for (const QDate date : {now.date(), now.date().addDays(-1)}) {
+        // Yesterday's start is always more than the time since midnight ago.
+        if (date != now.date() && now.time().msecsSinceStartOfDay() >= LateToleranceMs)
+            break;
+        const std::optional<QTime> start = startOn(date);
+        if (!start || !start->isValid())
+            continue;
+        // Wall-clock time, as the start time is one.
+        const qint64 late = date.daysTo(now.date()) * kMsPerDay + start->msecsTo(now.time());
+        if (late < 0 || late >= LateToleranceMs)
+            continue;
+        // The day of the run, not of the tick: 11:59:59 PM on Friday is a weekday run.
+        const bool weekday = isWeekday(date);
+        if ((weekday && entry.weekendsOnly) || (!weekday && entry.weekdaysOnly))
+            return std::nullopt;
+        return DueRun{date, *start};
     }
-    if (late >= LateToleranceMs)
-        return std::nullopt;
-    // The day of the run, not of the tick: 11:59:59 PM on Friday is a weekday run.
-    const bool weekday = isWeekday(date);
-    if ((weekday && entry.weekendsOnly) || (!weekday && entry.weekdaysOnly))
-        return std::nullopt;
-    return DueRun{date, start};
+    return std::nullopt;
 }
 
 } // namespace FiringRule

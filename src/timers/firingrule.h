@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 struct TimerEntry;
@@ -28,9 +29,13 @@ struct DueRun
 // Monday to Friday.
 bool isWeekday(QDate date);
 
-// The run that is due at `now`: now is at the entry's start time or less than
+// The entry's start on a day, which for a sun rule differs from day to day;
+// nothing when it has none that day.
+using StartOn = std::function<std::optional<QTime>(QDate)>;
+
+// The run that is due at `now`: now is at the day's start time or less than
 // the tolerance past it (just after midnight, yesterday's start time), on a
-// day the entry's M-F and S-S allow. Nothing when the start time is no time.
-std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now);
+// day the entry's M-F and S-S allow. Nothing when the day has no start.
+std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now, const StartOn &startOn);
 
 } // namespace FiringRule

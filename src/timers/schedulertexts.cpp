@@ -51,9 +51,18 @@ QString errorLine(const PlayOutcome &outcome)
 
 } // namespace
 
-QString startEntry(int index, const QString &macroName, const QString &now)
+QString startEntry(int index, const QString &macroName, const QString &now, const QString &rule)
 {
-    return kCrLf + titled(index, macroName) + kCrLf + kTab + started(index) + QStringLiteral("at ") + now + kCrLf;
+    const QString byRule = rule.isEmpty() ? QString() : QStringLiteral(" (") + rule + QLatin1Char(')');
+    return kCrLf + titled(index, macroName) + kCrLf + kTab + started(index) + QStringLiteral("at ") + now + byRule
+           + kCrLf;
+}
+
+QString noStartEntry(int index, const QString &macroName, const QString &rule, const QString &why,
+                     const QString &now)
+{
+    return kCrLf + titled(index, macroName) + kCrLf + kTab + QStringLiteral(": T%1 Not Started Today (").arg(index + 1)
+           + rule + QStringLiteral("): ") + why + QStringLiteral(" ") + now + kCrLf;
 }
 
 QString endEntry(int index, const QString &now)

@@ -9,7 +9,11 @@ struct PlayOutcome;
 // written, both as clock texts.
 namespace SchedulerText {
 
-QString startEntry(int index, const QString &macroName, const QString &now);
+// A timer set by the sun names its rule, e.g. "sunset +15".
+QString startEntry(int index, const QString &macroName, const QString &now, const QString &rule = {});
+// A timer set by the sun that has no start today, and why.
+QString noStartEntry(int index, const QString &macroName, const QString &rule, const QString &why,
+                     const QString &now);
 QString endEntry(int index, const QString &now);
 QString missingFileEntry(int index, const QString &macroName, const QString &now);
 QString runningPane(int index, const QString &macroName, const QString &t0);

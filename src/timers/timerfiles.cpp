@@ -24,9 +24,20 @@ const QString kMarker = QStringLiteral("tmrset.trb");
 // Real timer files are a few hundred bytes; anything far bigger is not one.
 constexpr qint64 kLargestFile = 64 * 1024;
 
-FileSet fileSet(const TimerTable &table, FileOperations &operations = FileOperations::real())
+FileSet fileSet(const TimerTable &table, FileOperations &operations = FileOperations::real(),
+              const QStringList &names = {kNames, kTimes, kFlags, kSunRules})
 {
-    return FileSet(table.programFolder(), {kNames, kTimes, kFlags, kSunRules}, kMarker, operations);
+    return FileSet(table.programFolder(), names, kMarker, operations);
+}
+
+// A folder whose timers all keep clock times keeps the three files it always had.
+bool needsSunRules(const TimerTable &table)
+{
+    for (int i = 0; i < TimerTable::Count; ++i) {
+        if (!table.entry(i).sun.isClock())
+            return true;
+    }
+    return QFileInfo::exists(fileSet(table).pathOf(kSunRules));
 }
 
 QString timerName(int index)
@@ -188,7 +199,12 @@ bool save(TimerTable &table, QString *error, FileOperations &operations)
     }
     flags += QByteArray::number(table.flashMainWindow()) + "\r\n";
 
-    if (!fileSet(table, operations).commit({names, times, flags, sunRules}, error))
+    const bool withSunRules = needsSunRules(table);
+    FileSet files = withSunRules ? fileSet(table, operations) : fileSet(table, operations, {kNames, kTimes, kFlags});
+    QList<QByteArray> contents{names, times, flags};
+    if (withSunRules)
+        contents.append(sunRules);
+    if (!files.commit(contents, error))
         return false;
     table.setTimersChanged(false);
     return true;

@@ -1,5 +1,7 @@
 #include "timerlog.h"
 
+#include "timers/timerclock.h"
+#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 
 TimerLog::TimerLog(QObject *parent)
@@ -25,7 +27,21 @@ void TimerLog::setPane(int index, const QString &text, PaneColour colour)
     Q_EMIT paneChanged(index);
 }
 
-TimerLog::Pane TimerLog::statusOf(const TimerTable &table, int index)
+namespace {
+
+// "sunset +15, 6:47:00 PM today", or why there is no start today.
+QString sunStart(const SunRule &rule, const StartPlan *today)
+{
+    if (!today)
+        return rule.description();
+    if (!today->time)
+        return rule.description() + QStringLiteral(", none today: ") + today->why;
+    return rule.description() + QStringLiteral(", ") + TimeText::clockText(*today->time) + QStringLiteral(" today");
+}
+
+} // namespace
+
+TimerLog::Pane TimerLog::statusOf(const TimerTable &table, int index, const StartPlan *today)
 {
     const TimerEntry &entry = table.entry(index);
     const QString label = index == TimerTable::Loop ? QStringLiteral("Loop Timer")
@@ -36,15 +52,19 @@ TimerLog::Pane TimerLog::statusOf(const TimerTable &table, int index)
                          : entry.weekendsOnly ? QStringLiteral("Weekends ")
                                               : QStringLiteral("Everyday ");
     const QString name = entry.macroName.isEmpty() ? QStringLiteral("Empty") : entry.macroName;
-    return {label + QStringLiteral(", Set For ") + days + QStringLiteral("at ") + entry.startTime
+    const QString start = entry.sun.isClock() ? entry.startTime : sunStart(entry.sun, today);
+    return {label + QStringLiteral(", Set For ") + days + QStringLiteral("at ") + start
                 + QStringLiteral("\r\n\t(") + name + QStringLiteral(")\r\n"),
             Set};
 }
 
-void TimerLog::refreshTimerStatus(const TimerTable &table)
+void TimerLog::refreshTimerStatus(const TimerTable &table, const TimerStarts *starts, QDate today)
 {
     for (int i = 0; i < PaneCount; ++i) {
-        const Pane status = statusOf(table, i);
+        const bool bySun = !table.entry(i).sun.isClock() && starts;
+        const std::optional<StartPlan> plan = bySun ? std::optional(starts->planFor(i, table.entry(i), today))
+                                                    : std::nullopt;
+        const Pane status = statusOf(table, i, plan ? &*plan : nullptr);
         setPane(i, status.text, status.colour);
     }
 }

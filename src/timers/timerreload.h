@@ -6,6 +6,7 @@
 
 class TimerClock;
 class TimerLog;
+class TimerStarts;
 class TimerTable;
 
 // The timer files read again into the table a running scheduler follows,
@@ -14,7 +15,7 @@ class TimerTable;
 class TimerReload final
 {
 public:
-    TimerReload(TimerTable &table, TimerLog &log, const TimerClock &clock);
+    TimerReload(TimerTable &table, TimerLog &log, const TimerClock &clock, const TimerStarts &starts);
 
     // Nothing when done; else why not, the timers left as they were.
     std::optional<QString> reload();
@@ -23,4 +24,5 @@ private:
     TimerTable &m_table;
     TimerLog &m_log;
     const TimerClock &m_clock;
+    const TimerStarts &m_starts;
 };

@@ -33,6 +33,7 @@ TimerScheduler::TimerScheduler(TimerTable &table, TimerLog &log, X10Sender &send
     , m_clock(clock)
     , m_sounds(sounds)
     , m_settings(settings)
+    , m_starts(settings)
 {
     connect(&m_timerIndicator, &PlayIndicator::lit, this, &TimerScheduler::indicatorChanged);
     connect(&m_loopIndicator, &PlayIndicator::lit, this, [this](bool lit) {
@@ -70,6 +71,44 @@ void TimerScheduler::clockTick()
     const QDateTime now = m_clock.now();
     m_clockText = TimeText::clockText(now.time());
     m_dayFlag = FiringRule::isWeekday(now.date()) ? QStringLiteral("1") : QStringLiteral("0");
+    if (now.date() != m_today) {
+        const bool dayChanged = m_today.isValid();
+        m_today = now.date();
+        if (dayChanged)
+            showTodaysSunStarts();
+    }
+}
+
+void TimerScheduler::showTodaysSunStarts()
+{
+    for (int i = 0; i < StartTimeTimers; ++i) {
+        const TimerEntry &entry = m_table.entry(i);
+        if (entry.enabled && !entry.sun.isClock() && !m_busy[i]) {
+            const StartPlan plan = todaysPlan(i);
+            const TimerLog::Pane status = TimerLog::statusOf(m_table, i, &plan);
+            m_log.setPane(i, status.text, status.colour);
+        }
+    }
+}
+
+StartPlan TimerScheduler::todaysPlan(int index)
+{
+    return planOn(index, m_table.entry(index), m_clock.now().date());
+}
+
+StartPlan TimerScheduler::planOn(int index, const TimerEntry &entry, QDate date)
+{
+    if (entry.sun.isClock())
+        return m_starts.planFor(index, entry, date, std::nullopt);
+    const qint64 second = m_clock.now().toSecsSinceEpoch();
+    if (!m_placeReadAt || second - *m_placeReadAt >= 60 || second < *m_placeReadAt) {
+        m_place = m_starts.location();
+        m_placeReadAt = second;
+    }
+    std::optional<CachedPlan> &cached = m_plans[index];
+    if (!cached || cached->date != date || cached->sun != entry.sun || cached->place != m_place)
+        cached = CachedPlan{date, entry.sun, m_place, m_starts.planFor(index, entry, date, m_place)};
+    return cached->plan;
 }
 
 void TimerScheduler::setMasterOn(bool on)
@@ -97,15 +136,37 @@ void TimerScheduler::timerTick(int index)
     if (!entry.enabled)
         return;
     const QDateTime now = m_clock.now();
-    const std::optional<FiringRule::DueRun> due = FiringRule::dueRun(entry, now);
+    const std::optional<FiringRule::DueRun> due = FiringRule::dueRun(
+        entry, now, [&](QDate date) { return planOn(index, entry, date).time; });
     LastRun &last = m_lastRuns[index];
-    if (!due || due == last.run || now.toSecsSinceEpoch() == last.second)
+    if (!due) {
+        if (!entry.sun.isClock())
+            tellNoStart(index, entry, now.date());
+        return;
+    }
+    if (due == last.run || now.toSecsSinceEpoch() == last.second)
         return;
     last = {due, now.toSecsSinceEpoch()};
-    runTimer(index, entry);
+    runTimer(index, entry, entry.sun.isClock() ? QString() : entry.sun.description());
 }
 
-void TimerScheduler::runTimer(int index, const TimerEntry &entry)
+void TimerScheduler::tellNoStart(int index, const TimerEntry &entry, QDate today)
+{
+    if (m_toldNoStart[index] == today)
+        return;
+    const bool weekday = FiringRule::isWeekday(today);
+    if ((weekday && entry.weekendsOnly) || (!weekday && entry.weekdaysOnly))
+        return;
+    const StartPlan plan = planOn(index, entry, today);
+    if (plan.time)
+        return;
+    m_toldNoStart[index] = today;
+    m_log.append(SchedulerText::noStartEntry(index, entry.macroName, entry.sun.description(), plan.why, nowText()));
+    const TimerLog::Pane status = TimerLog::statusOf(m_table, index, &plan);
+    m_log.setPane(index, status.text, TimerLog::Ended);
+}
+
+void TimerScheduler::runTimer(int index, const TimerEntry &entry, const QString &rule)
 {
     // Remembered as run, so the entry is written once and the timer stays on.
     if (!macroExists(entry.macroPath)) {
@@ -118,7 +179,7 @@ void TimerScheduler::runTimer(int index, const TimerEntry &entry)
             m_sounds.play(TrbSound::TimerStarts);
     };
     playStartSound();
-    m_log.append(SchedulerText::startEntry(index, entry.macroName, nowText()));
+    m_log.append(SchedulerText::startEntry(index, entry.macroName, nowText(), rule));
     if (index > 0)
         playStartSound();
     const QString t0 = nowText();

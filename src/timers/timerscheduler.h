@@ -3,6 +3,7 @@
 #include "macros/macroplayer.h"
 #include "timers/firingrule.h"
 #include "timers/timercontrol.h"
+#include "timers/timerstarts.h"
 
 #include <QObject>
 #include <QString>
@@ -42,6 +43,9 @@ public:
     ~TimerScheduler() override;
 
     QString clockText() const { return m_clockText; }
+
+    // When Timer `index` (0 to 5) starts today, as the scheduler fires it.
+    StartPlan todaysPlan(int index);
     // "1" Monday to Friday, "0" on Saturday and Sunday.
     QString dayFlag() const { return m_dayFlag; }
 
@@ -76,7 +80,20 @@ private:
         qint64 second = -1;
     };
 
-    void runTimer(int index, const TimerEntry &entry);
+    // A day's plan is computed once, and again when the rule or the location changes.
+    struct CachedPlan
+    {
+        QDate date;
+        SunRule sun;
+        std::optional<GeoLocation> place;
+        StartPlan plan;
+    };
+
+    StartPlan planOn(int index, const TimerEntry &entry, QDate date);
+    // A timer set by the sun that has no start today says why, once a day.
+    void tellNoStart(int index, const TimerEntry &entry, QDate today);
+    void showTodaysSunStarts();
+    void runTimer(int index, const TimerEntry &entry, const QString &rule);
     void loopUntilStopped();
     void followLoopEnabled(bool enabled);
     void showTimerRunning(bool running);
@@ -102,6 +119,13 @@ private:
     std::array<bool, StartTimeTimers + 1> m_busy{};
 
     std::array<LastRun, StartTimeTimers> m_lastRuns{};
+    TimerStarts m_starts;
+    // The location is read at most once a minute: the settings file is not read on every tick.
+    std::optional<GeoLocation> m_place;
+    std::optional<qint64> m_placeReadAt;
+    std::array<std::optional<CachedPlan>, StartTimeTimers> m_plans;
+    std::array<QDate, StartTimeTimers> m_toldNoStart;
+    QDate m_today;
     // Runs of start-time timers in progress; the label shows while any is.
     int m_timerRunsInProgress = 0;
     bool m_stopped = false;

@@ -39,23 +39,11 @@ int drawnMinutes(int index, QDate date, int window)
 
 QString noEventReason(SunRule::Event event, bool sunAlwaysUp)
 {
-    const char *text = nullptr;
-    switch (event) {
-    case SunRule::Sunrise:
-        text = sunAlwaysUp ? "no sunrise at this place on that day (the sun does not set)"
-                           : "no sunrise at this place on that day (the sun does not rise)";
-        break;
-    case SunRule::Sunset:
-        text = sunAlwaysUp ? "no sunset at this place on that day (the sun does not set)"
-                           : "no sunset at this place on that day (the sun does not rise)";
-        break;
-    case SunRule::Dawn:
-    case SunRule::Dusk:
-    case SunRule::Clock:
-        text = sunAlwaysUp ? "no civil twilight at this place on that day (the night stays light)"
-                           : "no civil twilight at this place on that day (the sun stays far below the horizon)";
-        break;
-    }
+    const bool twilight = event == SunRule::Dawn || event == SunRule::Dusk;
+    const char *text = twilight ? (sunAlwaysUp ? "the sky stays lighter than civil twilight here that day"
+                                               : "the sun stays more than 6 degrees below the horizon here that day")
+                                : (sunAlwaysUp ? "the sun does not set here that day"
+                                               : "the sun does not rise here that day");
     return QCoreApplication::translate("TimerStarts", text);
 }
 
@@ -89,6 +77,12 @@ QTime TimerStarts::clampedToDay(const QDateTime &moment, QDate date)
 
 StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date) const
 {
+    return planFor(index, entry, date, entry.sun.isClock() ? std::nullopt : location());
+}
+
+StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date,
+                               const std::optional<GeoLocation> &place) const
+{
     StartPlan plan;
     if (entry.sun.isClock()) {
         const QTime time = TimeText::parseStartTime(entry.startTime);
@@ -99,9 +93,8 @@ StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date) c
         plan.time = plan.earliest = plan.latest = time;
         return plan;
     }
-    const std::optional<GeoLocation> place = location();
     if (!place) {
-        plan.why = QCoreApplication::translate("TimerStarts", "no location set for sun times");
+        plan.why = QCoreApplication::translate("TimerStarts", "no location is set for sun times");
         return plan;
     }
     const SunTimes::Outcome sun = SunTimes::on(date, sunEvent(entry.sun.event), *place, m_zone);

@@ -22,7 +22,7 @@ struct StartPlan
     // the start without one).
     QTime earliest;
     QTime latest;
-    // Why there is no start, e.g. "no sunset at this place on that day (the sun does not set)".
+    // Why there is no start, e.g. "the sun does not set here that day".
     QString why;
 };
 
@@ -37,6 +37,8 @@ public:
 
     // Timer `index` (0 to 5) on `date`; the day filters are not applied here.
     StartPlan planFor(int index, const TimerEntry &entry, QDate date) const;
+    // The same for a location already read, for callers that ask often.
+    StartPlan planFor(int index, const TimerEntry &entry, QDate date, const std::optional<GeoLocation> &place) const;
     // The stored location, read again on every call: a change made in the
     // timers window or the settings file counts from the next plan.
     std::optional<GeoLocation> location() const;

@@ -5,6 +5,7 @@
 #include "control/commandchannel.h"
 #include "control/portcommands.h"
 #include "lineclient.h"
+#include "memorysettingsstore.h"
 #include "platform/localsocket.h"
 #include "settableclock.h"
 #include "testenvironment.h"
@@ -12,6 +13,7 @@
 #include "timers/timerfiles.h"
 #include "timers/timerlog.h"
 #include "timers/timerreload.h"
+#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/firecrackerport.h"
@@ -96,7 +98,9 @@ struct Owner
     TimerLog log;
     TimerTable table{env.programFolder()};
     SettableClock clock{kMorning};
-    TimerReload reload{table, log, clock};
+    MemorySettingsStore settings;
+    TimerStarts starts{settings};
+    TimerReload reload{table, log, clock, starts};
     StandInTimers timers;
     QString role;
     CommandChannel channel{commands, log, role};

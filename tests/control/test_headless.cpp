@@ -17,6 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include "timers/location.h"
+#include "timers/timerfiles.h"
+#include "timers/timertable.h"
+
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
@@ -169,6 +173,7 @@ private Q_SLOTS:
     void runsAsAProcessWithoutADisplay();
     void playsAFileNamedByBytesThatAreNotText_data();
     void playsAFileNamedByBytesThatAreNotText();
+    void timersPrintsEachStartOfTheDay();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -300,6 +305,11 @@ void TestHeadless::usageErrorsSendNothing_data()
     QTest::newRow("--port twice") << args("--port sim --send A 1 on --port sim") << "--port is given more than once";
     QTest::newRow("send and play") << args("--send A 1 on --play evening.cro --port sim") << "either --send or --play";
     QTest::newRow("nothing to do") << args("--port sim") << "nothing to do";
+    QTest::newRow("--date without --timers") << args("--send A 1 on --date 2026-06-21") << "--date goes with --timers";
+    QTest::newRow("--date not a day") << args("--timers --date 2026-02-30") << "--date needs a day as YYYY-MM-DD";
+    QTest::newRow("--date in another form") << args("--timers --date 21.06.2026") << "--date needs a day";
+    QTest::newRow("--date without a day") << args("--timers --date") << "--date needs a day";
+    QTest::newRow("--timers sends nothing to a port") << args("--timers --port sim") << "--port does not go";
 }
 
 void TestHeadless::usageErrorsSendNothing()
@@ -682,6 +692,35 @@ void TestHeadless::playsAFileNamedByBytesThatAreNotText()
     if (where == u"nowhere")
         QVERIFY2(messages.contains(QStringLiteral("the current folder and in ") + m_env->programFolder()),
                  qPrintable(messages));
+}
+
+void TestHeadless::timersPrintsEachStartOfTheDay()
+{
+    TimerTable table(m_env->programFolder());
+    table.setMacroName(0, QStringLiteral("morning.cro"));
+    table.setStartTime(0, QStringLiteral("7:05:00 AM"));
+    table.setEnabled(0, true);
+    table.setMacroName(1, QStringLiteral("porch.cro"));
+    table.setSunRule(1, {SunRule::Sunset, 15, 0});
+    table.setEnabled(1, true);
+    QVERIFY(TimerFiles::save(table));
+    IniSettingsStore settings;
+    QString error;
+    QVERIFY(Location::write(settings, QStringLiteral("69.6492"), QStringLiteral("18.9553"), &error));
+
+    const auto args = [](const char *words) { return QString::fromLatin1(words).split(QLatin1Char(' ')); };
+    const Run winter = run(args("--timers --date 2026-01-20"));
+    QCOMPARE(winter.exitCode, HeadlessExit::Ok);
+    QCOMPARE(winter.err, QString());
+    QCOMPARE(winter.rows().size(), 6);
+    QCOMPARE(winter.rows().at(0), QStringLiteral("Timer 1  07:05  clock  morning.cro"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Timer 2  \\d\\d:\\d\\d  sunset \\+15  porch.cro$"))
+                 .match(winter.rows().at(1))
+                 .hasMatch(),
+             qPrintable(winter.out));
+    // Under the midnight sun the timer does not start, and the line says why.
+    const Run summer = run(args("--timers --date 2026-06-21"));
+    QCOMPARE(summer.rows().at(1), QStringLiteral("Timer 2  --:--  sunset +15  porch.cro  (the sun does not set here that day)"));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

@@ -73,11 +73,12 @@ struct ServiceFixture
     }
     // Timer 1 plays the macro at the time, the master switch on as the
     // window's Timers toggle keeps it.
-    void setTimer(const QString &macroName, const QString &startTime) const
+    void setTimer(const QString &macroName, const QString &startTime, const SunRule &sun = {}) const
     {
         TimerTable table(env.programFolder());
         table.setMacroName(0, macroName);
         table.setStartTime(0, startTime);
+        table.setSunRule(0, sun);
         table.setEnabled(0, true);
         QVERIFY(TimerFiles::save(table));
         TrbDatabase database(file(QStringLiteral("trb.tbz")));

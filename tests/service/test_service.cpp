@@ -7,7 +7,10 @@
 #include "pseudoterminal.h"
 
 #include "platform/inisettingsstore.h"
+#include "timers/location.h"
+#include "timers/timerclock.h"
 #include "timers/timerlogfile.h"
+#include "timers/timerstarts.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void startsOnlyFromWhatTrbSetUp_data();
     void startsOnlyFromWhatTrbSetUp();
     void timerFiresAtItsTimeOnTheSettableClock();
+    void sunTimerFiresAtTheComputedTime();
     void terminationMidMacroSendsNothingMore();
     void realPortShowsWhatItSent_data();
     void realPortShowsWhatItSent();
@@ -172,6 +176,32 @@ void TestService::timerFiresAtItsTimeOnTheSettableClock()
     QVERIFY2(QRegularExpression(QStringLiteral("\\n\\d\\d:\\d\\d:\\d\\d[.0-9]* +A +1 +On +%1\\n").arg(QLatin1String(kAOneOn)))
                  .match(QString::fromLatin1(out))
                  .hasMatch(),
+             out.constData());
+}
+
+void TestService::sunTimerFiresAtTheComputedTime()
+{
+    ServiceFixture f;
+    f.write(QStringLiteral("porch.cro"), "\"" + kAOneOn + "0.25\"\r\n");
+    f.setTimer(QStringLiteral("porch.cro"), QString(), {SunRule::Sunset, 15, 0});
+    IniSettingsStore settings;
+    QString error;
+    QVERIFY(Location::write(settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error));
+    // The service computes in the system's zone: London's, for this run.
+    f.environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/London"));
+    const QDate day(2026, 12, 14);
+    TimerEntry entry;
+    entry.sun = {SunRule::Sunset, 15, 0};
+    const QTime start = *TimerStarts(settings, QTimeZone("Europe/London")).planFor(0, entry, day).time;
+    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"),
+                         QDateTime(day, start.addSecs(-2)).toString(Qt::ISODate));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QProcess &service = f.service();
+    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains(kAOneOn), 8000);
+    QVERIFY2(sinceStart.elapsed() >= 1800, "fired before its time");
+    const QByteArray out = f.out(service);
+    QVERIFY2(out.contains(": T1 Started at " + TimeText::clockText(start).toLatin1() + " (sunset +15)"),
              out.constData());
 }
 

@@ -11,6 +11,7 @@
 #include "timers/timerlogfile.h"
 #include "timers/timerreload.h"
 #include "timers/timerscheduler.h"
+#include "timers/location.h"
 #include "timers/timertable.h"
 #include "x10/waiter.h"
 
@@ -137,6 +138,10 @@ private Q_SLOTS:
     void missingLoopMacroSwitchesTheLoopOff_data();
     void missingLoopMacroSwitchesTheLoopOff();
     void stopEndsTheLoopAndKeepsEverySourceStopped();
+    void sunTimerFiresOnceAtItsStart_data();
+    void sunTimerFiresOnceAtItsStart();
+    void aDayWithoutTheSunEventIsLoggedOnce();
+    void aLocationSetLaterCounts();
     void runCutShortSaysWhereItStopped_data();
     void runCutShortSaysWhereItStopped();
     void loopHaltsWhereItsMacroStops();
@@ -778,7 +783,8 @@ void TestTimerScheduler::reloadKeepsOncePerRunAndFollowsTheLoop()
     files.setEnabled(TimerTable::Loop, loopInFiles);
     QVERIFY(TimerFiles::save(files));
     f.clock.set(kMonday, kSevenPm.addSecs(1));
-    TimerReload reload(f.table, f.log, f.clock);
+    const TimerStarts starts(f.settings);
+    TimerReload reload(f.table, f.log, f.clock, starts);
     QCOMPARE(reload.reload(), std::nullopt);
     QVERIFY2(f.log.pane(0).text.contains(pane), qPrintable(f.log.pane(0).text));
     QVERIFY(f.log.text().endsWith(QStringLiteral("\r\n=========* Timers Read Again *=========\r\n")
@@ -790,6 +796,100 @@ void TestTimerScheduler::reloadKeepsOncePerRunAndFollowsTheLoop()
         f.scheduler.timerTick(0);
     }
     QCOMPARE(f.runs(), runs);
+}
+
+void TestTimerScheduler::sunTimerFiresOnceAtItsStart_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("weekdaysOnly");
+    QTest::addColumn<QList<int>>("ticksMs");
+    QTest::addColumn<int>("runs");
+
+    const QList<int> around{-1000, -250, 0, 250, 1000, 4750, 60000};
+    QTest::newRow("every tick around the start") << kMonday << false << around << 1;
+    QTest::newRow("a late first tick is caught up") << kMonday << false << QList<int>{3000, 3250} << 1;
+    QTest::newRow("too late for the day") << kMonday << false << QList<int>{5000, 9000} << 0;
+    QTest::newRow("a weekday timer on a Saturday") << kSaturday << true << around << 0;
+    QTest::newRow("a weekday timer on a Friday") << kFriday << true << around << 1;
+}
+
+void TestTimerScheduler::sunTimerFiresOnceAtItsStart()
+{
+    QFETCH(QDate, day);
+    QFETCH(bool, weekdaysOnly);
+    QFETCH(QList<int>, ticksMs);
+    QFETCH(int, runs);
+
+    Fixture f;
+    QString error;
+    QVERIFY(Location::write(f.settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error));
+    f.setTimer(0, f.macro(QStringLiteral("porch.cro"), kLineA), QString());
+    f.table.setSunRule(0, {SunRule::Sunset, 15, 10});
+    f.table.setEnabled(0, true);
+    f.table.setWeekdaysOnly(0, weekdaysOnly);
+    f.scheduler.setMasterOn(true);
+    f.clock.set(day, QTime(12, 0));
+    const StartPlan plan = f.scheduler.todaysPlan(0);
+    QVERIFY(plan.time && plan.earliest <= *plan.time && *plan.time <= plan.latest);
+    for (const int ms : ticksMs) {
+        f.clock.set(QDateTime(day, *plan.time).addMSecs(ms));
+        f.scheduler.timerTick(0);
+    }
+    QCOMPARE(f.runs(), runs);
+    if (runs > 0) {
+        // The start entry names the rule it followed.
+        QVERIFY2(QRegularExpression(QStringLiteral(": T1 Started at \\d+:\\d\\d:\\d\\d [AP]M \\(sunset \\+15 ±10\\)\r\n"))
+                     .match(f.log.text())
+                     .hasMatch(),
+                 qPrintable(f.log.text()));
+    }
+    QVERIFY(!f.log.text().contains(QStringLiteral("Not Started")));
+}
+
+void TestTimerScheduler::aDayWithoutTheSunEventIsLoggedOnce()
+{
+    Fixture f;
+    QString error;
+    // Tromso: the sun does not set from late May to late July.
+    QVERIFY(Location::write(f.settings, QStringLiteral("69.6492"), QStringLiteral("18.9553"), &error));
+    f.setTimer(2, f.macro(QStringLiteral("porch.cro"), kLineA), QString());
+    f.table.setSunRule(2, {SunRule::Sunset, 0, 0});
+    f.table.setEnabled(2, true);
+    f.scheduler.setMasterOn(true);
+    const QDate midsummer(2026, 6, 21);
+    for (int hour = 0; hour < 48; ++hour) {
+        f.clock.set(QDateTime(midsummer, QTime(0, 0, 1)).addSecs(hour * 3600));
+        f.scheduler.timerTick(2);
+        f.scheduler.timerTick(2);
+    }
+    QCOMPARE(f.runs(), 0);
+    // Once for each day, with the reason.
+    QCOMPARE(f.log.text().count(QStringLiteral(": T3 Not Started Today (sunset +0): the sun does not set here that day")),
+             2);
+    QVERIFY2(f.log.pane(2).text.contains(QStringLiteral("none today: the sun does not set")),
+             qPrintable(f.log.pane(2).text));
+}
+
+void TestTimerScheduler::aLocationSetLaterCounts()
+{
+    Fixture f;
+    f.setTimer(0, f.macro(QStringLiteral("porch.cro"), kLineA), QString());
+    f.table.setSunRule(0, {SunRule::Sunrise, 0, 0});
+    f.table.setEnabled(0, true);
+    f.scheduler.setMasterOn(true);
+    f.clock.set(kMonday, QTime(0, 0, 1));
+    f.scheduler.timerTick(0);
+    QVERIFY2(f.log.text().contains(QStringLiteral("no location is set")), qPrintable(f.log.text()));
+
+    QString error;
+    QVERIFY(Location::write(f.settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error));
+    // The settings are read again within a minute.
+    f.clock.set(kMonday, QTime(0, 1, 2));
+    const StartPlan plan = f.scheduler.todaysPlan(0);
+    QVERIFY2(plan.time, qPrintable(plan.why));
+    f.clock.set(kMonday, *plan.time);
+    f.scheduler.timerTick(0);
+    QCOMPARE(f.runs(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTimerScheduler)
