@@ -1192,7 +1192,9 @@ void TestTimersWindow::sunStartByKeyboard()
 {
     Rig rig;
     rig.storeLocation();
+    rig.table.setMacroName(0, QStringLiteral("a.cro"));
     rig.table.setStartTime(0, QStringLiteral("7:00:00 PM"));
+    rig.table.setEnabled(0, true);
     rig.showActive();
     QComboBox *startsAt = rig.startsAt(0);
     QSpinBox *offset = rig.spin("spnOffset", 0);
@@ -1222,6 +1224,10 @@ void TestTimersWindow::sunStartByKeyboard()
     QCOMPARE(time->text(), QStringLiteral("7:00:00 PM"));
     QVERIFY(QRegularExpression(QStringLiteral("^today \\d{1,2}:\\d\\d [AP]M$")).match(rig.today(0)).hasMatch());
     QCOMPARE(rig.today(0), rig.plannedToday(0));
+    // The pane tells the new rule and today's start, as the timers go by it.
+    const StartPlan plan = TimerStarts(rig.settings).planFor(0, rig.table.entry(0), kNow.date());
+    QCOMPARE(rig.log.pane(0).text, TimerLog::statusOf(rig.table, 0, &plan).text);
+    QVERIFY(rig.log.pane(0).text.contains(QStringLiteral("today")));
 
     QTest::keyClicks(random, QStringLiteral("20"));
     QCOMPARE(rig.table.entry(0).sun, (SunRule{SunRule::Sunset, 15, 20}));

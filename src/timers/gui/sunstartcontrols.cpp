@@ -149,6 +149,7 @@ void SunStartControls::setRule(const SunRule &rule)
     if (rule == m_table.entry(m_index).sun)
         return;
     m_table.setSunRule(m_index, rule);
+    Q_EMIT ruleChanged();
 }
 
 void SunStartControls::showRule()

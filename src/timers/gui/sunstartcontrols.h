@@ -41,6 +41,8 @@ Q_SIGNALS:
     // A sun event was chosen while no place is stored: the choice went back
     // to the clock time.
     void locationNeeded();
+    // The table took an edit of the rule.
+    void ruleChanged();
 
 private:
     void chooseEvent(int comboIndex);

@@ -40,8 +40,10 @@ TimerRow::TimerRow(TimerTable &table, int index, QWidget *parent, const TodaySta
     if (isLoop())
         m_time->hide();
     // Made here so that the keyboard reaches them right after the time box.
-    if (today && !isLoop())
+    if (today && !isLoop()) {
         m_sun = new SunStartControls(table, index, *today, parent);
+        connect(m_sun, &SunStartControls::ruleChanged, this, &TimerRow::statusChanged);
+    }
 
     m_on = addBox(parent, arrayName("chkEnable"), tr("Check to turn Timer %1 ON -- un-check for OFF").arg(n));
     m_on->setAccessibleName(tr("Timer %1 on").arg(n));

@@ -53,7 +53,7 @@ Q_SIGNALS:
     void actionRequested(TimerRow::Action action);
     // On was clicked and the table has taken it.
     void enableClicked();
-    // A day box changed, or a name or time box lost the focus.
+    // A day box or the sun rule changed, or a name or time box lost the focus.
     void statusChanged();
     // A box was clicked while it takes no typing.
     void focusListRequested();

@@ -540,7 +540,7 @@ void TimersWindow::focusList()
 
 void TimersWindow::refreshStatus()
 {
-    m_services.log.refreshTimerStatus(m_services.table);
+    m_services.log.refreshTimerStatus(m_services.table, &m_starts, m_services.clock.now().date());
 }
 
 void TimersWindow::hideByX()
