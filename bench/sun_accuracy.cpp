@@ -90,9 +90,16 @@ Reference readReference()
 
 using Calculator = std::function<std::optional<QDateTime>(const Case &)>;
 
+// Ours gives the event of a day's own sun, which after midnight lies on the
+// next date; the reference lists events by the date they fall on.
 std::optional<QDateTime> ours(const Case &c)
 {
-    return SunTimes::on(c.date, c.event, c.place, QTimeZone(c.zone)).at;
+    for (int offset : {0, -1, 1}) {
+        const auto at = SunTimes::on(c.date.addDays(offset), c.event, c.place, QTimeZone(c.zone)).at;
+        if (at && at->date() == c.date)
+            return at;
+    }
+    return std::nullopt;
 }
 
 struct Figures

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace SunTimes {
@@ -101,20 +102,26 @@ Outcome on(QDate date, Event event, const GeoLocation &place, const QTimeZone &z
     const bool morning = event == Event::Sunrise || event == Event::CivilDawn;
     const double altitude = event == Event::Sunrise || event == Event::Sunset ? horizonAltitude : civilAltitude;
 
-    // A zone may lie up to a day from the longitude's own time, so the event
-    // on this local date may belong to the UTC day before or after.
-    for (const QDate utcDay : std::array{date, date.addDays(-1), date.addDays(1)}) {
-        const std::optional<double> minutes = crossingOn(utcDay, place.latitude, place.longitude, altitude, morning);
-        if (!minutes)
-            continue;
-        const QDateTime utcStart(utcDay, QTime(0, 0), Qt::UTC);
-        const QDateTime moment = utcStart.addMSecs(qint64(std::llround(*minutes * 60000))).toTimeZone(zone);
-        if (moment.date() == date)
-            return {moment, false};
+    // The date's own sun is the one whose noon lies nearest the date's local
+    // noon: a zone may lie up to a day from the longitude's own time, so that
+    // noon may fall on the UTC day before or after.
+    const QDateTime localNoon(date, QTime(12, 0), zone);
+    QDate utcDay;
+    qint64 nearest = std::numeric_limits<qint64>::max();
+    for (const QDate candidate : std::array{date.addDays(-1), date, date.addDays(1)}) {
+        const double noonMinutes = 720 - 4 * place.longitude;
+        const QDateTime solarNoon = QDateTime(candidate, QTime(0, 0), Qt::UTC).addSecs(qint64(noonMinutes * 60));
+        const qint64 apart = std::abs(solarNoon.secsTo(localNoon));
+        if (apart < nearest) {
+            nearest = apart;
+            utcDay = candidate;
+        }
     }
-    // No crossing on this local date: the sun stays on one side all day.
-    const QDateTime noon(date, QTime(12, 0), zone);
-    return {std::nullopt, altitudeAt(noon, place.latitude, place.longitude) > altitude};
+    const std::optional<double> minutes = crossingOn(utcDay, place.latitude, place.longitude, altitude, morning);
+    if (!minutes)
+        return {std::nullopt, altitudeAt(localNoon, place.latitude, place.longitude) > altitude};
+    const QDateTime utcStart(utcDay, QTime(0, 0), Qt::UTC);
+    return {utcStart.addMSecs(qint64(std::llround(*minutes * 60000))).toTimeZone(zone), false};
 }
 
 } // namespace SunTimes

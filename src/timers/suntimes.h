@@ -31,8 +31,10 @@ struct Outcome
     bool sunAlwaysUp = false;
 };
 
-// The event on the calendar day `date` of the zone: the moment whose local
-// date is `date`, even where the zone lies far from the longitude.
+// The event of the day `date` in the zone: dawn and sunrise of its morning,
+// sunset and dusk of its evening, even where the zone lies far from the
+// longitude. An evening's sunset may come after midnight (Reykjavik in June)
+// and then lies on the next date.
 Outcome on(QDate date, Event event, const GeoLocation &place, const QTimeZone &zone);
 
 } // namespace SunTimes

@@ -275,6 +275,15 @@ void TestSunSchedule::aStartStaysOnItsDay()
     const StartPlan early = starts.planFor(0, f.sunEntry(SunRule::Sunrise, -180), day);
     QCOMPARE(early.time, QTime(0, 0));
 
+    // At Reykjavik at midsummer the evening's sunset comes just after midnight:
+    // a quarter of an hour before it is still that evening, half an hour after it is not.
+    f.setPlace("64.1466", "-21.9426");
+    const TimerStarts reykjavik(f.settings, QTimeZone("Atlantic/Reykjavik"));
+    const QDate midsummer(2026, 6, 21);
+    const QTime beforeSunset = *reykjavik.planFor(0, f.sunEntry(SunRule::Sunset, -15), midsummer).time;
+    QVERIFY2(beforeSunset > QTime(23, 40), qPrintable(beforeSunset.toString()));
+    QCOMPARE(reykjavik.planFor(0, f.sunEntry(SunRule::Sunset, 30), midsummer).time, QTime(23, 59, 59));
+
     const QDateTime evening(day, QTime(22, 0), kOslo);
     QCOMPARE(TimerStarts::clampedToDay(evening, day), QTime(22, 0));
     QCOMPARE(TimerStarts::clampedToDay(evening.addDays(1), day), QTime(23, 59, 59));

@@ -43,8 +43,8 @@ private Q_SLOTS:
     void civilTwilight();
     void daysWithoutTheEvent_data();
     void daysWithoutTheEvent();
-    void momentFallsOnTheAskedDate_data();
-    void momentFallsOnTheAskedDate();
+    void eventsBelongToTheirDay_data();
+    void eventsBelongToTheirDay();
     void junkGivesNoMoment_data();
     void junkGivesNoMoment();
 };
@@ -72,7 +72,7 @@ void TestSunTimes::sunriseAndSunset_data()
     QTest::newRow("Sydney, clocks go forward") << sydney << "Australia/Sydney"_qba << QDate(2026, 10, 4) << QTime(6, 29) << QTime(19, 0);
     QTest::newRow("Sydney, midsummer") << sydney << "Australia/Sydney"_qba << QDate(2026, 12, 21) << QTime(5, 41) << QTime(20, 5);
     QTest::newRow("Reykjavik, equinox") << reykjavik << "Atlantic/Reykjavik"_qba << QDate(2026, 3, 20) << QTime(7, 29) << QTime(19, 43);
-    // The sunset on this date is the one of the evening before, after midnight.
+    // The sun sets after midnight.
     QTest::newRow("Reykjavik, midsummer") << reykjavik << "Atlantic/Reykjavik"_qba << QDate(2026, 6, 21) << QTime(2, 55) << QTime(0, 4);
     QTest::newRow("Tromso, spring equinox") << tromso << "Europe/Oslo"_qba << QDate(2026, 3, 20) << QTime(5, 44) << QTime(18, 2);
     QTest::newRow("Tromso, autumn equinox") << tromso << "Europe/Oslo"_qba << QDate(2026, 9, 22) << QTime(6, 24) << QTime(18, 48);
@@ -99,7 +99,8 @@ void TestSunTimes::sunriseAndSunset()
     const auto set = SunTimes::on(date, Event::Sunset, place, timeZone);
     QVERIFY(rise.at && set.at);
     QCOMPARE_LE(secondsOff(rise, date, sunrise, timeZone), 60);
-    QCOMPARE_LE(secondsOff(set, date, sunset, timeZone), 60);
+    // A sunset before the sunrise's time is that evening's, after midnight.
+    QCOMPARE_LE(secondsOff(set, sunset < sunrise ? date.addDays(1) : date, sunset, timeZone), 60);
 }
 
 void TestSunTimes::civilTwilight_data()
@@ -161,7 +162,7 @@ void TestSunTimes::daysWithoutTheEvent()
     QCOMPARE(outcome.sunAlwaysUp, sunAlwaysUp);
 }
 
-void TestSunTimes::momentFallsOnTheAskedDate_data()
+void TestSunTimes::eventsBelongToTheirDay_data()
 {
     QTest::addColumn<GeoLocation>("place");
     QTest::addColumn<QByteArray>("zone");
@@ -173,22 +174,33 @@ void TestSunTimes::momentFallsOnTheAskedDate_data()
     QTest::newRow("Sydney") << sydney << "Australia/Sydney"_qba;
 }
 
-// Every day of a year, each event either falls on the asked local date or is
-// absent; and it is absent only where the sun does not cross the altitude.
-void TestSunTimes::momentFallsOnTheAskedDate()
+// Every day of a year, each event belongs to the asked day: the morning's
+// before its local noon, the evening's after it and less than a day from it,
+// in order dawn, sunrise, sunset, dusk; absent only where the sun does not
+// cross the altitude.
+void TestSunTimes::eventsBelongToTheirDay()
 {
     QFETCH(GeoLocation, place);
     QFETCH(QByteArray, zone);
 
     const QTimeZone timeZone(zone);
     for (QDate date(2026, 1, 1); date.year() == 2026; date = date.addDays(1)) {
-        for (Event event : {Event::Sunrise, Event::Sunset, Event::CivilDawn, Event::CivilDusk}) {
+        const QDateTime noon(date, QTime(12, 0), timeZone);
+        std::optional<QDateTime> previous;
+        for (Event event : {Event::CivilDawn, Event::Sunrise, Event::Sunset, Event::CivilDusk}) {
             const auto outcome = SunTimes::on(date, event, place, timeZone);
-            if (outcome.at)
-                QVERIFY2(outcome.at->date() == date && outcome.at->timeZone() == timeZone,
-                         qPrintable(date.toString(Qt::ISODate)));
-            else
-                QVERIFY2(std::abs(place.latitude) > 60, qPrintable(date.toString(Qt::ISODate)));
+            const QString what = date.toString(Qt::ISODate) + QStringLiteral(" event %1").arg(int(event));
+            if (!outcome.at) {
+                QVERIFY2(std::abs(place.latitude) > 60, qPrintable(what));
+                continue;
+            }
+            QCOMPARE(outcome.at->timeZone(), timeZone);
+            const qint64 fromNoon = noon.secsTo(*outcome.at);
+            const bool morning = event == Event::CivilDawn || event == Event::Sunrise;
+            QVERIFY2(morning ? fromNoon < 3 * 3600 && fromNoon > -15 * 3600 : fromNoon > -3 * 3600 && fromNoon < 15 * 3600,
+                     qPrintable(what + u' ' + outcome.at->toString(Qt::ISODate)));
+            QVERIFY2(!previous || *previous < *outcome.at, qPrintable(what));
+            previous = outcome.at;
         }
     }
 }
