@@ -287,6 +287,7 @@ private Q_SLOTS:
     void sunControlsNamesAndTips_data();
     void sunControlsNamesAndTips();
     void fitsASmallScreen();
+    void savingLogsTodaysSunStart();
 };
 
 void TestTimersWindow::controlsCaptionsAndTips_data()
@@ -1460,6 +1461,22 @@ void TestTimersWindow::fitsASmallScreen()
     // 1024 by 768, less a title bar.
     QVERIFY2(rig.window->minimumWidth() <= 1024, qPrintable(QString::number(rig.window->minimumWidth())));
     QVERIFY2(rig.window->minimumHeight() <= 736, qPrintable(QString::number(rig.window->minimumHeight())));
+}
+
+void TestTimersWindow::savingLogsTodaysSunStart()
+{
+    Rig rig;
+    rig.storeLocation();
+    rig.showActive();
+    rig.table.setMacroName(1, QStringLiteral("porch.cro"));
+    rig.table.setSunRule(1, {SunRule::Dusk, -30, 0});
+    rig.table.setEnabled(1, true);
+    QVERIFY(rig.window->closeAndSave());
+    const StartPlan plan = TimerStarts(rig.settings).planFor(1, rig.table.entry(1), kNow.date());
+    QVERIFY(plan.time);
+    const QString logged = QStringLiteral("at dusk -30, ") + TimeText::clockText(*plan.time) + QStringLiteral(" today");
+    QVERIFY2(rig.log.text().contains(logged), qPrintable(rig.log.text()));
+    QVERIFY(rig.log.pane(1).text.contains(logged));
 }
 
 QTEST_MAIN(TestTimersWindow)

@@ -493,7 +493,10 @@ void TimersWindow::logSaved()
     log.append(QStringLiteral("\r\n=========* Saving Timers *=========\r\n") + TimerLogFile::dateText(now.date())
                + QStringLiteral(" at ") + time + QStringLiteral("\r\n"));
     for (int i = 0; i < TimerRowsPanel::RowCount; ++i) {
-        const TimerLog::Pane status = TimerLog::statusOf(m_services.table, i);
+        const TimerEntry &entry = m_services.table.entry(i);
+        const std::optional<StartPlan> today =
+            entry.sun.isClock() ? std::nullopt : std::optional(m_starts.planFor(i, entry, now.date()));
+        const TimerLog::Pane status = TimerLog::statusOf(m_services.table, i, today ? &*today : nullptr);
         log.setPane(i, status.text, status.colour);
         log.append(QStringLiteral("\r\n") + status.text);
     }
