@@ -43,6 +43,7 @@
 #include "timers/gui/timerstatuswindow.h"
 #include "timers/gui/timerswindow.h"
 #include "timers/schedulertexts.h"
+#include "timers/location.h"
 #include "timers/timerclock.h"
 #include "timers/timerfiles.h"
 #include "timers/timerlog.h"
@@ -226,6 +227,10 @@ bool fillProgramFolder(const QString &folder)
     setTimer(0, QStringLiteral("Morning.cro"), QStringLiteral("6:45:00 AM"));
     table.setWeekdaysOnly(0, true);
     setTimer(1, QStringLiteral("Evening.cro"), QStringLiteral("7:30:00 PM"));
+    table.setSunRule(1, {SunRule::Sunset, 15, 10});
+    IniSettingsStore settings;
+    QString error;
+    ok = Location::write(settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error) && ok;
     setTimer(2, QStringLiteral("Good night.cro"), QStringLiteral("11:15:00 PM"));
     table.setMacroName(3, QStringLiteral("Holiday.cro"));
     table.setStartTime(3, QStringLiteral("8:00:00 PM"));
