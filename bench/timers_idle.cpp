@@ -13,6 +13,7 @@
 #include "timers/location.h"
 #include "timers/timerlog.h"
 #include "timers/timerscheduler.h"
+#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 #include "x10/eventloopwaiter.h"
 #include "x10/x10sender.h"
@@ -26,6 +27,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -108,48 +110,41 @@ int main(int argc, char *argv[])
         TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         report("nothing enabled, master off (clock alone)", measure(seconds));
     }
-    {
+    // All six start-time timers on, each set as `set` says, with the master switch on.
+    const auto measureSix = [&](const QString &what, const std::function<void(TimerTable &, int)> &set) {
         TimerTable table(folder);
         for (int i = 0; i < TimerScheduler::StartTimeTimers; ++i) {
             table.setMacroName(i, QStringLiteral("lamp.cro"));
-            table.setStartTime(i, farAway);
+            set(table, i);
             table.setEnabled(i, true);
         }
         TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
         scheduler.setMasterOn(true);
-        report("six timers enabled, master on (seven sources)", measure(seconds));
+        report(qPrintable(what), measure(seconds));
         if (sender.m_sequences != 0)
             std::printf("  unexpected: %d runs started\n", sender.m_sequences);
-    }
-    {
-        QString error;
-        Location::write(store, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error);
-        // The sun event farthest from now, so none comes due while measuring.
-        const TimerStarts starts(store);
-        TimerEntry entry;
-        SunRule farthest;
-        int distance = -1;
-        for (const SunRule::Event event : {SunRule::Sunrise, SunRule::Sunset, SunRule::Dawn, SunRule::Dusk}) {
-            entry.sun = {event, 0, 0};
-            const std::optional<QTime> start = starts.planFor(0, entry, clock.now().date()).time;
-            const int apart = start ? std::abs(start->secsTo(clock.now().time())) : 0;
-            if (apart > distance) {
-                distance = apart;
-                farthest = entry.sun;
-            }
+    };
+    measureSix(QStringLiteral("six timers enabled, master on (seven sources)"),
+               [&](TimerTable &table, int i) { table.setStartTime(i, farAway); });
+
+    QString error;
+    Location::write(store, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error);
+    // The sun event farthest from now, so none comes due while measuring.
+    const TimerStarts starts(store);
+    TimerEntry entry;
+    SunRule farthest;
+    int distance = -1;
+    for (const SunRule::Event event : {SunRule::Sunrise, SunRule::Sunset, SunRule::Dawn, SunRule::Dusk}) {
+        entry.sun = {event, 0, 0};
+        const std::optional<QTime> start = starts.planFor(0, entry, clock.now().date()).time;
+        const int apart = start ? std::abs(start->secsTo(clock.now().time())) : 0;
+        if (apart > distance) {
+            distance = apart;
+            farthest = entry.sun;
         }
-        TimerTable table(folder);
-        for (int i = 0; i < TimerScheduler::StartTimeTimers; ++i) {
-            table.setMacroName(i, QStringLiteral("lamp.cro"));
-            table.setSunRule(i, farthest);
-            table.setEnabled(i, true);
-        }
-        TimerScheduler scheduler(table, log, sender, waiter, clock, sounds, store);
-        scheduler.setMasterOn(true);
-        report(qPrintable(QStringLiteral("six timers at %1, master on").arg(farthest.description())), measure(seconds));
-        if (sender.m_sequences != 0)
-            std::printf("  unexpected: %d runs started\n", sender.m_sequences);
     }
+    measureSix(QStringLiteral("six timers at %1, master on").arg(farthest.description()),
+               [&](TimerTable &table, int i) { table.setSunRule(i, farthest); });
     {
         TimerTable table(folder);
         table.setMacroName(TimerTable::Loop, QStringLiteral("cams.cro"));

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+Q_DECLARE_METATYPE(SunRule)
+
 namespace {
 
 const QByteArray kAOneOn = "0110000000000000";
@@ -36,8 +38,8 @@ private Q_SLOTS:
     void cronGoesThroughTheServiceWithItsDelivery();
     void startsOnlyFromWhatTrbSetUp_data();
     void startsOnlyFromWhatTrbSetUp();
+    void timerFiresAtItsTimeOnTheSettableClock_data();
     void timerFiresAtItsTimeOnTheSettableClock();
-    void sunTimerFiresAtTheComputedTime();
     void terminationMidMacroSendsNothingMore();
     void realPortShowsWhatItSent_data();
     void realPortShowsWhatItSent();
@@ -158,12 +160,32 @@ void TestService::startsOnlyFromWhatTrbSetUp()
     QCOMPARE(contents(path), bytesBefore);
 }
 
+void TestService::timerFiresAtItsTimeOnTheSettableClock_data()
+{
+    QTest::addColumn<SunRule>("sun");
+    QTest::newRow("a clock time") << SunRule{};
+    QTest::newRow("sunset +15") << SunRule{SunRule::Sunset, 15, 0};
+}
+
 void TestService::timerFiresAtItsTimeOnTheSettableClock()
 {
+    QFETCH(SunRule, sun);
     ServiceFixture f;
     f.write(QStringLiteral("morning.cro"), "\"" + kAOneOn + "0.25\"\r\n");
-    f.setTimer(QStringLiteral("morning.cro"), QStringLiteral("8:00:02 AM"));
-    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"), QStringLiteral("2026-12-14T08:00:00"));
+    const QDate day(2026, 12, 14);
+    QTime start(8, 0, 2);
+    if (!sun.isClock()) {
+        IniSettingsStore settings;
+        QString error;
+        QVERIFY(Location::write(settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error));
+        // The service computes in the system's zone: London's, for this run.
+        f.environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/London"));
+        TimerEntry entry;
+        entry.sun = sun;
+        start = *TimerStarts(settings, QTimeZone("Europe/London")).planFor(0, entry, day).time;
+    }
+    f.setTimer(QStringLiteral("morning.cro"), sun.isClock() ? TimeText::clockText(start) : QString(), sun);
+    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"), QDateTime(day, start.addSecs(-2)).toString(Qt::ISODate));
     QElapsedTimer sinceStart;
     sinceStart.start();
     QProcess &service = f.service();
@@ -172,36 +194,13 @@ void TestService::timerFiresAtItsTimeOnTheSettableClock()
     const QByteArray out = f.out(service);
     // The frame in the monitor's row, after the log's entries.
     QVERIFY2(out.contains("Master Timer Enabled"), out.constData());
+    const QString rule = sun.isClock() ? QString() : QStringLiteral(" (") + sun.description() + u')';
     QVERIFY2(out.contains("morning.cro"), out.constData());
+    QVERIFY2(out.contains((QStringLiteral(": T1 Started at ") + TimeText::clockText(start) + rule).toUtf8()),
+             out.constData());
     QVERIFY2(QRegularExpression(QStringLiteral("\\n\\d\\d:\\d\\d:\\d\\d[.0-9]* +A +1 +On +%1\\n").arg(QLatin1String(kAOneOn)))
                  .match(QString::fromLatin1(out))
                  .hasMatch(),
-             out.constData());
-}
-
-void TestService::sunTimerFiresAtTheComputedTime()
-{
-    ServiceFixture f;
-    f.write(QStringLiteral("porch.cro"), "\"" + kAOneOn + "0.25\"\r\n");
-    f.setTimer(QStringLiteral("porch.cro"), QString(), {SunRule::Sunset, 15, 0});
-    IniSettingsStore settings;
-    QString error;
-    QVERIFY(Location::write(settings, QStringLiteral("51.4769"), QStringLiteral("-0.0005"), &error));
-    // The service computes in the system's zone: London's, for this run.
-    f.environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/London"));
-    const QDate day(2026, 12, 14);
-    TimerEntry entry;
-    entry.sun = {SunRule::Sunset, 15, 0};
-    const QTime start = *TimerStarts(settings, QTimeZone("Europe/London")).planFor(0, entry, day).time;
-    f.environment.insert(QStringLiteral("TORLUND_CLOCK_START"),
-                         QDateTime(day, start.addSecs(-2)).toString(Qt::ISODate));
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    QProcess &service = f.service();
-    QTRY_VERIFY_WITH_TIMEOUT(f.out(service).contains(kAOneOn), 8000);
-    QVERIFY2(sinceStart.elapsed() >= 1800, "fired before its time");
-    const QByteArray out = f.out(service);
-    QVERIFY2(out.contains(": T1 Started at " + TimeText::clockText(start).toLatin1() + " (sunset +15)"),
              out.constData());
 }
 
