@@ -164,7 +164,7 @@ QString headlessUsage()
               "  trb --timers --date 2026-12-21\n"
               "\n"
               "Exit codes:\n"
-              "  0  sent, or the macro played to its end\n"
+              "  0  sent, the macro played to its end, or the timers printed\n"
               "  1  usage error: unknown option, house code, unit or action\n"
               "  2  macro file missing, unreadable or with a bad line (nothing is sent)\n"
               "  3  no port set up, the port cannot be opened, or the running TRB's port\n"
