@@ -49,10 +49,18 @@ std::optional<GeoLocation> parse(const QString &latitude, const QString &longitu
     return GeoLocation{*north, *east};
 }
 
-std::optional<GeoLocation> read(const SettingsStore &settings)
+std::optional<GeoLocation> read(const SettingsStore &settings, QString *error)
 {
-    QString ignored;
-    return parse(SettingKeys::Latitude.read(settings), SettingKeys::Longitude.read(settings), &ignored);
+    const QString latitude = SettingKeys::Latitude.read(settings);
+    const QString longitude = SettingKeys::Longitude.read(settings);
+    QString why;
+    const std::optional<GeoLocation> place = parse(latitude, longitude, &why);
+    if (error && !place) {
+        *error = latitude.trimmed().isEmpty() && longitude.trimmed().isEmpty()
+                     ? tr("no location is set for sun times")
+                     : tr("the stored location is no place: %1").arg(why);
+    }
+    return place;
 }
 
 bool write(SettingsStore &settings, const QString &latitude, const QString &longitude, QString *error)

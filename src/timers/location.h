@@ -19,8 +19,9 @@ namespace Location {
 // Nothing, with a message a person can act on, for anything else.
 std::optional<GeoLocation> parse(const QString &latitude, const QString &longitude, QString *error);
 
-// The stored place; nothing when none is set or what is stored is no place.
-std::optional<GeoLocation> read(const SettingsStore &settings);
+// The stored place; nothing when none is set or what is stored is no place,
+// and then the error says which of the two.
+std::optional<GeoLocation> read(const SettingsStore &settings, QString *error = nullptr);
 // Stores the place; both texts empty removes it. False, with the message,
 // when they are no place, and then nothing is stored.
 bool write(SettingsStore &settings, const QString &latitude, const QString &longitude, QString *error);

@@ -94,7 +94,9 @@ StartPlan TimerStarts::planFor(int index, const TimerEntry &entry, QDate date,
         return plan;
     }
     if (!place) {
-        plan.why = QCoreApplication::translate("TimerStarts", "no location is set for sun times");
+        // The place read again for the reason; one stored since the caller read it counts from its next plan.
+        if (Location::read(m_settings, &plan.why))
+            plan.why = QCoreApplication::translate("TimerStarts", "no location is set for sun times");
         return plan;
     }
     const SunTimes::Outcome sun = SunTimes::on(date, sunEvent(entry.sun.event), *place, m_zone);

@@ -311,7 +311,13 @@ void TestSunSchedule::noStartSaysWhy()
     const TimerEntry entry = f.sunEntry(SunRule::Event(event), 15);
     const StartPlan nowhere = TimerStarts(f.settings, kOslo).planFor(0, entry, date);
     QVERIFY(!nowhere.time);
-    QVERIFY2(nowhere.why.contains(QStringLiteral("location")), qPrintable(nowhere.why));
+    QVERIFY2(nowhere.why.contains(QStringLiteral("no location is set")), qPrintable(nowhere.why));
+    // A place edited by hand into nonsense is told as such.
+    SettingKeys::Latitude.write(f.settings, QStringLiteral("69,65"));
+    SettingKeys::Longitude.write(f.settings, QStringLiteral("18.96"));
+    const StartPlan nonsense = TimerStarts(f.settings, kOslo).planFor(0, entry, date);
+    QVERIFY(!nonsense.time);
+    QVERIFY2(nonsense.why.contains(QStringLiteral("\"69,65\" is no latitude")), qPrintable(nonsense.why));
 
     f.setPlace("69.6492", "18.9553");
     const StartPlan plan = TimerStarts(f.settings, kOslo).planFor(0, entry, date);
