@@ -590,7 +590,7 @@ TimersWindow &TrbApplication::timersWindow()
 {
     if (!m_timers) {
         m_timers = std::make_unique<TimersWindow>(
-            TimersWindowServices{*m_timerTable, timerControl(), m_timerLog, m_timerClock, m_sounds, m_settings,
+            TimersWindowServices{*m_timerTable, timerControl(), m_timerLog, m_timerClock, m_timerStarts, m_sounds, m_settings,
                                  m_environment.messages, m_environment.programFolder});
         connect(m_timers.get(), &TimersWindow::focusMainWindowRequested, this, &TrbApplication::focusMainWindow);
         connect(m_timers.get(), &TimersWindow::logRequested, this, [this] { timerStatus().open(); });

@@ -15,6 +15,12 @@ bool isWeekday(QDate date)
     return date.dayOfWeek() <= 5;
 }
 
+bool runsOn(const TimerEntry &entry, QDate date)
+{
+    const bool weekday = isWeekday(date);
+    return !(weekday && entry.weekendsOnly) && !(!weekday && entry.weekdaysOnly);
+}
+
 std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now, const StartOn &startOn)
 {
     if (!now.isValid())
@@ -31,8 +37,7 @@ std::optional<DueRun> dueRun(const TimerEntry &entry, const QDateTime &now, cons
         if (late < 0 || late >= LateToleranceMs)
             continue;
         // The day of the run, not of the tick: 11:59:59 PM on Friday is a weekday run.
-        const bool weekday = isWeekday(date);
-        if ((weekday && entry.weekendsOnly) || (!weekday && entry.weekdaysOnly))
+        if (!runsOn(entry, date))
             return std::nullopt;
         return DueRun{date, *start};
     }

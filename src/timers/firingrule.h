@@ -28,6 +28,8 @@ struct DueRun
 
 // Monday to Friday.
 bool isWeekday(QDate date);
+// Whether the entry's M-F and S-S let it run on that day.
+bool runsOn(const TimerEntry &entry, QDate date);
 
 // The entry's start on a day, which for a sun rule differs from day to day;
 // nothing when it has none that day.

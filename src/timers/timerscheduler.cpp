@@ -154,8 +154,7 @@ void TimerScheduler::tellNoStart(int index, const TimerEntry &entry, QDate today
 {
     if (m_toldNoStart[index] == today)
         return;
-    const bool weekday = FiringRule::isWeekday(today);
-    if ((weekday && entry.weekendsOnly) || (!weekday && entry.weekdaysOnly))
+    if (!FiringRule::runsOn(entry, today))
         return;
     const StartPlan plan = planOn(index, entry, today);
     if (plan.time)

@@ -22,11 +22,8 @@ QString notStarting(const TimerEntry &entry, const StartPlan &plan, QDate date)
         return plan.why;
     if (!entry.enabled)
         return QStringLiteral("off");
-    const bool weekday = FiringRule::isWeekday(date);
-    if (weekday && entry.weekendsOnly)
-        return QStringLiteral("weekends only");
-    if (!weekday && entry.weekdaysOnly)
-        return QStringLiteral("weekdays only");
+    if (!FiringRule::runsOn(entry, date))
+        return entry.weekdaysOnly ? QStringLiteral("weekdays only") : QStringLiteral("weekends only");
     return {};
 }
 

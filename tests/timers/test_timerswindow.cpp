@@ -216,7 +216,8 @@ struct Rig
     RecordingSender sender{sent};
     PausingWaiter waiter;
     TimerScheduler scheduler{table, log, sender, waiter, clock, sounds, settings};
-    TimersWindowServices services{table, scheduler, log, clock, sounds, settings, messages, env.programFolder()};
+    TimerStarts starts{settings};
+    TimersWindowServices services{table, scheduler, log, clock, starts, sounds, settings, messages, env.programFolder()};
     QStringList calls;
     std::unique_ptr<TimersWindow> window;
 };

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 // TRB started in this process on a fresh program folder, on the simulated
@@ -22,14 +23,17 @@ struct RunningTrb
         QString askForDatabase() override { return {}; }
     };
 
-    RunningTrb()
+    // setUp sees the seeded program folder before TRB starts.
+    explicit RunningTrb(const std::function<void(const QString &programFolder)> &setUp = {})
     {
         TrbFolder::seed(env.programFolder(), QStringLiteral("sim"));
+        if (setUp)
+            setUp(env.programFolder());
         trb = std::make_unique<TrbApplication>(TrbApplication::Environment{env.programFolder(), messages, prompt,
                                                                            player});
         QSignalSpy started(trb.get(), &TrbApplication::started);
         trb->start();
-        if (!started.wait(5000))
+        if (!started.wait(10000))
             qFatal("TRB did not start");
     }
 

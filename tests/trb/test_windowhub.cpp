@@ -5,13 +5,9 @@
 #include "mosquittobroker.h"
 #include "platform/inisettingsstore.h"
 #include "platform/mqttclient.h"
-#include "recordingmessages.h"
+#include "runningtrb.h"
 #include "shell/mainwindow.h"
-#include "recordingsoundplayer.h"
 #include "store/trbdatabase.h"
-#include "store/trbfolder.h"
-#include "testenvironment.h"
-#include "trbapplication.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -19,40 +15,21 @@
 
 namespace {
 
-class NoPrompt final : public DatabasePrompt
-{
-public:
-    QString askForDatabase() override { return {}; }
-};
-
 // TRB on a fresh program folder with a described unit, the bridge pointed
 // at the broker; extra settings are written before TRB starts.
-struct WindowWithHub
+struct WindowWithHub : RunningTrb
 {
-    WindowWithHub(int brokerPort, const std::function<void(IniSettingsStore &)> &more = {})
-    {
-        TrbFolder::seed(env.programFolder(), QStringLiteral("sim"));
-        TrbDatabase(env.programFolder() + QStringLiteral("/trb.tbz")).updateDescription(0, 1, QStringLiteral("Porch"));
-        {
+    explicit WindowWithHub(int brokerPort, const std::function<void(IniSettingsStore &)> &more = {})
+        : RunningTrb([&](const QString &programFolder) {
+            TrbDatabase(programFolder + QStringLiteral("/trb.tbz")).updateDescription(0, 1, QStringLiteral("Porch"));
             IniSettingsStore settings;
             settings.write(QStringLiteral("MQTT"), QStringLiteral("Host"), QStringLiteral("127.0.0.1"));
             settings.write(QStringLiteral("MQTT"), QStringLiteral("Port"), QString::number(brokerPort));
             if (more)
                 more(settings);
-        }
-        trb = std::make_unique<TrbApplication>(
-            TrbApplication::Environment{env.programFolder(), messages, prompt, player});
-        QSignalSpy started(trb.get(), &TrbApplication::started);
-        trb->start();
-        if (!started.wait(10000))
-            qFatal("TRB did not start");
+        })
+    {
     }
-
-    TestEnvironment env;
-    RecordingMessages messages;
-    NoPrompt prompt;
-    RecordingSoundPlayer player;
-    std::unique_ptr<TrbApplication> trb;
 };
 
 } // namespace

@@ -44,12 +44,6 @@ QString startText(QTime start, QTime earliest, QTime latest)
         .arg(today, shortTime(earliest), shortTime(latest));
 }
 
-bool runsOn(const TimerEntry &entry, QDate date)
-{
-    const bool weekday = FiringRule::isWeekday(date);
-    return !(entry.weekdaysOnly && !weekday) && !(entry.weekendsOnly && weekday);
-}
-
 } // namespace
 
 SunStartControls::SunStartControls(TimerTable &table, int index, const TodayStarts &today, QWidget *parent)
@@ -190,7 +184,7 @@ QString SunStartControls::todayText() const
     if (entry.sun.isClock())
         return {};
     const QDate today = m_today.clock.now().date();
-    if (!runsOn(entry, today))
+    if (!FiringRule::runsOn(entry, today))
         return entry.weekdaysOnly ? tr("not today (M-F only)") : tr("not today (S-S only)");
     const StartPlan plan = m_today.starts.planFor(m_index, entry, today);
     if (!plan.time)

@@ -18,6 +18,7 @@
 #include "timers/timerfiles.h"
 #include "timers/timerlog.h"
 #include "timers/timerlogfile.h"
+#include "timers/timerstarts.h"
 #include "timers/timercontrol.h"
 #include "timers/timertable.h"
 
@@ -44,7 +45,6 @@ constexpr int kListLines = 7;
 TimersWindow::TimersWindow(const TimersWindowServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_services(services)
-    , m_starts(services.settings)
 {
     setObjectName(QStringLiteral("FrmTimers"));
     build();
@@ -168,7 +168,7 @@ QWidget *TimersWindow::buildLocation(QWidget *parent)
 
 QWidget *TimersWindow::buildRows()
 {
-    auto *panel = new TimerRowsPanel(m_services.table, TodayStarts{m_starts, m_services.clock}, this);
+    auto *panel = new TimerRowsPanel(m_services.table, TodayStarts{m_services.starts, m_services.clock}, this);
     m_dragHandles << panel->dragHandles();
     for (int i = 0; i < TimerRowsPanel::RowCount; ++i)
         m_rows[i] = panel->row(i);
@@ -495,7 +495,7 @@ void TimersWindow::logSaved()
     for (int i = 0; i < TimerRowsPanel::RowCount; ++i) {
         const TimerEntry &entry = m_services.table.entry(i);
         const std::optional<StartPlan> today =
-            entry.sun.isClock() ? std::nullopt : std::optional(m_starts.planFor(i, entry, now.date()));
+            entry.sun.isClock() ? std::nullopt : std::optional(m_services.starts.planFor(i, entry, now.date()));
         const TimerLog::Pane status = TimerLog::statusOf(m_services.table, i, today ? &*today : nullptr);
         log.setPane(i, status.text, status.colour);
         log.append(QStringLiteral("\r\n") + status.text);
@@ -543,7 +543,7 @@ void TimersWindow::focusList()
 
 void TimersWindow::refreshStatus()
 {
-    m_services.log.refreshTimerStatus(m_services.table, &m_starts, m_services.clock.now().date());
+    m_services.log.refreshTimerStatus(m_services.table, &m_services.starts, m_services.clock.now().date());
 }
 
 void TimersWindow::hideByX()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "timers/gui/timerrow.h"
-#include "timers/timerstarts.h"
 #include "timers/timertable.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +29,7 @@ class TimerClock;
 class TimerInfoWindow;
 class TimerLog;
 class TimerOptionsPanel;
+class TimerStarts;
 class TimerControl;
 class UserMessages;
 
@@ -39,6 +40,8 @@ struct TimersWindowServices
     TimerControl &timers;
     TimerLog &log;
     const TimerClock &clock;
+    // When the timers start on a day, sun rules included.
+    const TimerStarts &starts;
     EventSounds &sounds;
     SettingsStore &settings;
     UserMessages &messages;
@@ -145,7 +148,6 @@ private:
     QString selectedMacro() const;
 
     TimersWindowServices m_services;
-    TimerStarts m_starts;
     std::array<TimerRow *, TimerTable::Count> m_rows{};
     StartTimeWidget *m_clockSetter = nullptr;
     QListWidget *m_files = nullptr;
